@@ -6,6 +6,7 @@
 
 #include "monitor/event_log_format.h"
 #include "toolkit/property_sheet.h"
+#include "ui/page_context.h"
 
 class CEventLogPage : public zelvin::tk::PropertyPage {
 public:
@@ -14,8 +15,9 @@ public:
     static constexpr unsigned kRefreshPeriodMs = 2000;
     static constexpr int kMaxRows = 100;
 
-    // Takes the tab caption and the event texts from the text table.
-    CEventLogPage();
+    // Takes the event texts from the context's text table and lists its
+    // event store.
+    explicit CEventLogPage(const PageContext& context);
 
     // Appends the store's records the list has not shown yet, then trims the
     // list to its newest 100 rows.
@@ -32,5 +34,6 @@ private:
     void InitListCtrl();
     void OnClear();
 
+    PageContext m_context;
     EventMessageTexts m_strEventMsg;
 };

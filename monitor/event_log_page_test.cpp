@@ -62,24 +62,22 @@ protected:
         zelvin::SetCurrentPlatform(&platform_);
         SetCurrentBackend(&backend_);
         platform_.utcOffsetSeconds = 3600;
-        saved_ = g_UIStr;
-        g_UIStr.IDS_TAB_EVENTLOG = "Event Log";
-        g_UIStr.IDS_EVENTTIME = "Time";
-        g_UIStr.IDS_EVENTMSG = "Message";
-        g_UIStr.IDS_CLEAR = "Clear";
-        g_UIStr.IDS_EVENTMSG0 = "AP started";
-        g_UIStr.IDS_EVENTMSG1 = "joined";
-        g_UIStr.IDS_EVENTMSG2 = "left";
-        g_UIStr.IDS_EVENTMSG3 = "changed";
-        g_UIStr.IDS_EVENTMSG4 = "refused";
-        g_UIStr.IDS_EVENTMSG5 = "timed out";
+        texts_.IDS_TAB_EVENTLOG = "Event Log";
+        texts_.IDS_EVENTTIME = "Time";
+        texts_.IDS_EVENTMSG = "Message";
+        texts_.IDS_CLEAR = "Clear";
+        texts_.IDS_EVENTMSG0 = "AP started";
+        texts_.IDS_EVENTMSG1 = "joined";
+        texts_.IDS_EVENTMSG2 = "left";
+        texts_.IDS_EVENTMSG3 = "changed";
+        texts_.IDS_EVENTMSG4 = "refused";
+        texts_.IDS_EVENTMSG5 = "timed out";
         ClearEventStore();
     }
     void TearDown() override {
         sheet_.reset();
         page_.reset();
         ClearEventStore();
-        g_UIStr = saved_;
         SetCurrentBackend(nullptr);
         zelvin::SetCurrentPlatform(nullptr);
     }
@@ -88,7 +86,7 @@ protected:
     // sheet does: the page lists the store from its start.
     void OpenSheet() {
         G_nEventLogShown = 0;
-        page_ = std::make_unique<CEventLogPage>();
+        page_ = std::make_unique<CEventLogPage>(PageContext{api_, texts_, G_EventLogArray, G_nEventLogShown, {}});
         sheet_ = std::make_unique<PropertySheet>("Sheet");
         sheet_->AddPage(*page_);
         sheet_->AddPage(other_);
@@ -111,7 +109,9 @@ protected:
 
     zelvin::MemoryPlatform platform_;
     MemoryBackend backend_;
-    CUISTR saved_;
+    CNvApApi api_;
+    CUISTR texts_;
+    ScopedTextTableForWindows useTexts_{texts_};
     std::unique_ptr<CEventLogPage> page_;
     OtherPage other_;
     std::unique_ptr<PropertySheet> sheet_;

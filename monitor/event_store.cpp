@@ -27,10 +27,12 @@ void AppendEventTable(const KX_802_11_EVENT_TABLE& table) {
     AppendEventRecords(table.Log, count);
 }
 
-void ClearEventStore() {
-    G_EventLogArray.clear();
-    G_nEventLogShown = 0;
+void ClearEventStore(std::vector<KX_802_11_EVENT_LOG>& records, std::size_t& shown) {
+    records.clear();
+    shown = 0;
 }
+
+void ClearEventStore() { ClearEventStore(G_EventLogArray, G_nEventLogShown); }
 
 unsigned long long EventFileTime(const KX_802_11_EVENT_LOG& record) {
     return (static_cast<unsigned long long>(record.EventTime.dwHighDateTime) << 32) | record.EventTime.dwLowDateTime;

@@ -32,7 +32,9 @@ void AppendEventRecords(const KX_802_11_EVENT_LOG* records, std::size_t count);
 // records the table can hold.
 void AppendEventTable(const KX_802_11_EVENT_TABLE& table);
 
-// Empties the store (the event log page's CLEAR).
+// Empties a store (the event log page's CLEAR).
+void ClearEventStore(std::vector<KX_802_11_EVENT_LOG>& records, std::size_t& shown);
+// The same for the process-wide store.
 void ClearEventStore();
 
 // EventTime as one 64-bit count of 100-ns intervals since 1601, UTC.

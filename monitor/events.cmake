@@ -5,7 +5,7 @@ add_library(zelvin_events STATIC
 target_link_libraries(zelvin_events PUBLIC zelvin_platform)
 
 add_library(zelvin_event_log_page STATIC ${CMAKE_CURRENT_LIST_DIR}/event_log_page.cpp)
-target_link_libraries(zelvin_event_log_page PUBLIC zelvin_events zelvin_toolkit zelvin_ui_strings)
+target_link_libraries(zelvin_event_log_page PUBLIC zelvin_events zelvin_toolkit zelvin_ui_strings zelvin_core)
 
 zelvin_add_test(NAME event_log_tests
   SOURCES

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "toolkit/dialog.h"
 #include "toolkit/memory/memory_backend.h"
 
@@ -52,7 +54,8 @@ TEST_F(ComboItems, EmptyListsAndWrongKindsFindNothing) {
     AddComboItemWithData(dialog_.Item(3), "not a list", 5);
     EXPECT_EQ(dialog_.Item(3).ItemCount(), 0);
     EXPECT_EQ(FindComboItemByData(dialog_.Item(3), 5), kNoItem);
-    EXPECT_EQ(FindComboItemByData(dialog_.Item(404), 5), kNoItem) << "a missing control is inert";
+    // A mistaken id is a programming error that a native test must see.
+    EXPECT_THROW(dialog_.Item(404), std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/dialog.h"
 
+#include <string>
+
 #include "toolkit/exchange.h"
 #include "toolkit/null_control.h"
 #include "toolkit/window_ops.h"
@@ -13,12 +15,18 @@ Dialog::~Dialog() {
     if (site_ != nullptr) site_->Destroy();
 }
 
-int Dialog::DoModal(WindowHandle owner) { return CurrentBackend().RunModal(*this, owner); }
+int Dialog::DoModal(WindowHandle owner) {
+    PrepareWindowLayout();
+    return CurrentBackend().RunModal(*this, owner);
+}
 
 bool Dialog::CreateModeless(WindowHandle parent) {
     if (site_ != nullptr) return false;
+    PrepareWindowLayout();
     return CurrentBackend().CreateModeless(*this, parent);
 }
+
+void Dialog::PrepareWindowLayout() { ResolveLayoutTexts(layout_); }
 
 void Dialog::DestroyWindow() {
     if (site_ != nullptr) site_->Destroy();
@@ -33,8 +41,10 @@ WindowHandle Dialog::Handle() const { return site_ != nullptr ? site_->Handle() 
 bool Dialog::HasItem(int id) const { return site_ != nullptr && site_->FindControl(id) != nullptr; }
 
 Control& Dialog::Item(int id) {
-    Control* control = site_ != nullptr ? site_->FindControl(id) : nullptr;
-    return control != nullptr ? *control : NullControl();
+    if (site_ == nullptr) return NullControl();
+    if (Control* control = site_->FindControl(id)) return *control;
+    ReportProgrammingError("no control " + std::to_string(id) + " in \"" + layout_.caption + "\"");
+    return NullControl();
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {

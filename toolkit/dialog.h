@@ -38,7 +38,9 @@ public:
     WindowHandle Handle() const;
     bool HasItem(int id) const;
     // The control with that id. A missing control (or no window) yields an
-    // inert control that ignores every operation.
+    // inert control that ignores every operation; a missing control of a
+    // window that exists is also reported as a programming error, which fails
+    // a native test.
     Control& Item(int id);
 
     // true: controls into members, with the checks; false: members into the
@@ -64,7 +66,9 @@ public:
     Point ScreenToClient(Point screen) const;
     Rect DialogUnitsToPixels(const Rect& dialogUnits) const;
 
-    // --- Called by backends only ------------------------------------------
+    // --- Called by the toolkit and backends only ------------------------------
+    // Texts from keys and the language's font, just before a window is made.
+    void PrepareWindowLayout();
     void AttachSite(DialogSite* site) { site_ = site; }
     DialogSite* Site() const { return site_; }
     bool DispatchInitDialog() { return OnInitDialog(); }

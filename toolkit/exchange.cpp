@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/utf.h"
+#include "toolkit/combo_items.h"
 #include "toolkit/window_ops.h"
 
 namespace zelvin::tk {
@@ -227,6 +228,21 @@ void DataExchange::ComboTextExact(int id, std::string& value) {
     } else if (combo.Kind() == ControlKind::DropDownCombo) {
         combo.SetText(value);
     }
+}
+
+void DataExchange::ComboData(int id, int& code) {
+    if (Skip()) return;
+    Control& combo = dialog_.Item(id);
+    if (combo.ItemCount() == 0) return;
+    if (saving_) {
+        const int selected = combo.Selection();
+        int data = 0;
+        GetComboItemData(combo, selected == kNoItem ? 0 : selected, data);
+        code = data;
+        return;
+    }
+    const int found = FindComboItemByData(combo, code);
+    combo.Select(found == kNoItem ? 0 : found);
 }
 
 }  // namespace zelvin::tk

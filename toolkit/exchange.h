@@ -66,6 +66,11 @@ public:
     void ComboText(int id, std::string& value);
     // As ComboText, matching the whole text.
     void ComboTextExact(int id, std::string& value);
+    // By the code attached to the entries: loading selects the first entry
+    // carrying the code, else the first entry; saving reads the code of the
+    // selection, the first entry's code when nothing is selected (an empty
+    // list leaves the value as it was).
+    void ComboData(int id, int& code);
 
     // A check of the page's own: shows prompt, focuses the control, fails.
     void Fail(int id, std::string_view prompt);

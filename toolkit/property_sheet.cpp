@@ -32,7 +32,10 @@ void PropertySheet::AddPage(PropertyPage& page) {
     if (PageIndex(page) >= 0) return;
     pages_.push_back(&page);
     page.SetSheet(this);
-    if (site_ != nullptr) site_->AddPage(page);
+    if (site_ != nullptr) {
+        page.PrepareWindowLayout();
+        site_->AddPage(page);
+    }
 }
 
 void PropertySheet::RemovePage(PropertyPage& page) {
@@ -57,6 +60,7 @@ int PropertySheet::PageIndex(const PropertyPage& page) const {
 
 bool PropertySheet::Create(WindowHandle parent) {
     if (site_ != nullptr) return false;
+    for (PropertyPage* page : pages_) page->PrepareWindowLayout();
     return CurrentBackend().CreateSheet(*this, parent);
 }
 

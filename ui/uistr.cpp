@@ -87,8 +87,9 @@ std::string CUISTR::GetString(std::string_view section, std::string_view key, st
     return GetProfileString(file, section, key, defaultValue, kTextBufferChars);
 }
 
-void CUISTR::Load() {
-    const std::string file = LanguageFilePath();
+void CUISTR::Load() { LoadFile(LanguageFilePath()); }
+
+void CUISTR::LoadFile(const std::string& file) {
     // Some 170 values come from one file: parse it once, not once per value.
     const ProfileFile parsed(file);
     loading_ = &parsed;
@@ -108,4 +109,23 @@ uint8_t CUISTR::GetCharSet(const std::string& file) {
 
 std::string CUISTR::GetFaceName(const std::string& file) {
     return GetString("Font", "FaceName", "Trebuchet MS", file);
+}
+
+std::optional<std::string> CUISTR::TextOf(std::string_view keyName) const {
+    for (const Key& key : kKeys) {
+        if (keyName == key.name) return this->*key.text;
+    }
+    return std::nullopt;
+}
+
+void UseTextTableForWindows(const CUISTR& table) {
+    zelvin::tk::SetTextLookup([&table](std::string_view key) { return table.TextOf(key); });
+    zelvin::tk::SetLanguageFont(table.m_strFaceName, table.m_nCharSet);
+}
+
+ScopedTextTableForWindows::ScopedTextTableForWindows(const CUISTR& table) { UseTextTableForWindows(table); }
+
+ScopedTextTableForWindows::~ScopedTextTableForWindows() {
+    zelvin::tk::SetTextLookup(nullptr);
+    zelvin::tk::SetLanguageFont("", 1);
 }

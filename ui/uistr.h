@@ -13,9 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "toolkit/layout.h"
 
 // Every key, in load order.
 #define ZELVIN_UISTR_KEYS(X) \
@@ -199,6 +202,8 @@ public:
                                   const std::string& file);
     // Chooses the language file and fills every member.
     virtual void Load();
+    // Fills every member from the given language file.
+    void LoadFile(const std::string& file);
     // The font character-set code named by "CharSet" of section "Font".
     virtual uint8_t GetCharSet(const std::string& file);
     // "FaceName" of section "Font", "Trebuchet MS" when absent.
@@ -219,6 +224,8 @@ public:
     };
     // Every key with its member, in load order.
     static std::span<const Key> Keys();
+    // The text of a key given by name; nothing for a name that is no key.
+    std::optional<std::string> TextOf(std::string_view keyName) const;
 
 private:
     // While Load runs: the language file, read and decoded once for all keys.
@@ -226,3 +233,24 @@ private:
 };
 
 extern CUISTR g_UIStr;
+
+// One constant per key, for captions that layouts take from the text table:
+//   layout.Add(kIdSsidLabel, ControlKind::Static, uikey::IDS_SSID, 7, 10, 50, 8);
+namespace uikey {
+#define ZELVIN_UISTR_TEXT_KEY(key) inline constexpr zelvin::tk::TextKey key{#key};
+ZELVIN_UISTR_KEYS(ZELVIN_UISTR_TEXT_KEY)
+#undef ZELVIN_UISTR_TEXT_KEY
+}  // namespace uikey
+
+// Windows made from now on take their keyed captions from `table` and use
+// its font. The table must outlive every window made while it is in use.
+void UseTextTableForWindows(const CUISTR& table);
+
+// The same for the life of a test fixture; afterwards no table is in use.
+class ScopedTextTableForWindows {
+public:
+    explicit ScopedTextTableForWindows(const CUISTR& table);
+    ~ScopedTextTableForWindows();
+    ScopedTextTableForWindows(const ScopedTextTableForWindows&) = delete;
+    ScopedTextTableForWindows& operator=(const ScopedTextTableForWindows&) = delete;
+};

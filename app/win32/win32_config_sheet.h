@@ -5,7 +5,7 @@
 
 #include "app/hide_dlg_host.h"
 #include "app/win32/tray_icons.h"
-#include "ui/nv_prop_sheet.h"
+#include "ui/sheet/nv_prop_sheet.h"
 
 class Win32ConfigSheet : public ConfigSheet {
 public:

@@ -65,6 +65,7 @@ void Win32HideHost::EndDialog(int result) {
 
 HideDlgTexts Win32HideHost::LoadStringTable() {
     g_UIStr.Load();
+    UseTextTableForWindows(g_UIStr);
     HideDlgTexts t;
     t.norvaneLost = g_UIStr.IDS_NORVANE_LOST;
     t.norvaneGood = g_UIStr.IDS_NORVANE_GOOD;
@@ -138,7 +139,15 @@ std::optional<int> Win32HideHost::ChooseAdapter(const std::vector<AVAILABLE_DEV>
 }
 
 std::unique_ptr<ConfigSheet> Win32HideHost::CreateSheet(const std::string& caption) {
-    auto sheet = std::make_unique<CNvPropSheet>(caption, zelvin::tk::FromHwnd(window_));
+    PageContext context = ProcessPageContext();
+    // The configuration page's profile request takes the same road as one
+    // from outside: the hidden window's WM_COPYDATA, which bounds it.
+    context.updateVistaProfile = [hidden = window_](const std::string& ssid) {
+        COPYDATASTRUCT request{hidedlg::kCopyDataUpdateProfile, static_cast<DWORD>(ssid.size()),
+                               const_cast<char*>(ssid.data())};
+        SendMessageW(hidden, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&request));
+    };
+    auto sheet = std::make_unique<CNvPropSheet>(caption, zelvin::tk::FromHwnd(window_), context);
     sheet->SetHeaderIcon(zelvin::tk::FromHicon(icons_.Small(TrayState::Lost)));
     if (!sheet->Create()) return nullptr;
     return std::make_unique<Win32ConfigSheet>(std::move(sheet), icons_);

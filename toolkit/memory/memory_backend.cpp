@@ -1,5 +1,8 @@
 #include "toolkit/memory/memory_backend.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include <algorithm>
 
 #include "toolkit/dialog.h"
@@ -40,12 +43,19 @@ void MemoryBackend::Impl::Unregister(WindowHandle handle) {
     if (focused != nullptr && focused->Handle() == handle) focused = nullptr;
 }
 
-MemoryBackend::MemoryBackend() : impl_(std::make_unique<Impl>()) {}
+// Native tests run on this backend: a mistaken control id or text key must
+// fail the test that made it, not pass as an inert control or an empty text.
+MemoryBackend::MemoryBackend()
+    : impl_(std::make_unique<Impl>()),
+      previousErrorHandler_(SetProgrammingErrorHandler([](const std::string& what) {
+          throw std::logic_error("programming error: " + what);
+      })) {}
 
 MemoryBackend::~MemoryBackend() {
     // Windows still open are destroyed while the backend can serve them.
     for (auto& site : impl_->sheetSites) site->Destroy();
     for (auto& site : impl_->dialogSites) site->Destroy();
+    SetProgrammingErrorHandler(std::move(previousErrorHandler_));
 }
 
 int MemoryBackend::RunModal(Dialog& dialog, WindowHandle) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/backend.h"
+#include "toolkit/layout.h"
 
 namespace zelvin::tk {
 
@@ -96,6 +97,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    ProgrammingErrorHandler previousErrorHandler_;
     uint64_t now_ = 0;
 };
 

@@ -152,7 +152,7 @@ MemorySheetSite::MemorySheetSite(MemoryBackend& backend, PropertySheet& sheet) :
     for (int i = 0; i < 4; ++i) {
         int right = width - kPageMargin - (3 - i) * (kButtonWidth + kButtonGap);
         Rect pixels{right - kButtonWidth, buttonRowTop_, right, buttonRowTop_ + kButtonHeight};
-        ControlSpec controlSpec{ids[i], ControlKind::Button, captions[i], 0, 0, 0, 0, kStyleNone, true};
+        ControlSpec controlSpec{ids[i], ControlKind::Button, captions[i], {}, 0, 0, 0, 0, kStyleNone, true};
         WindowHandle buttonHandle = backend_.impl().Register({captions[i], "Button", Offset(pixels, origin), false, false});
         buttons_.push_back(std::make_unique<MemoryControl>(backend_, *this, controlSpec, pixels, buttonHandle));
     }

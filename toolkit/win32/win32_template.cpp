@@ -167,8 +167,8 @@ std::vector<DWORD> BuildDialogTemplate(const DialogLayout& layout, TemplateUse u
     writer.Text(ToWide(layout.caption));
     writer.Word(static_cast<WORD>(layout.fontPointSize));
     writer.Word(FW_NORMAL);
-    writer.Byte2(0, static_cast<BYTE>(layout.fontCharSet));  // italic, charset
-    writer.Text(ToWide(layout.fontFace));
+    writer.Byte2(0, static_cast<BYTE>(EffectiveFontCharSet(layout)));  // italic, charset
+    writer.Text(ToWide(EffectiveFontFace(layout)));
 
     for (const ControlSpec& controlSpec : layout.controls) {
         writer.AlignDword();

@@ -1,4 +1,4 @@
-#include "ui/nv_prop_sheet_help.h"
+#include "ui/sheet/nv_prop_sheet_help.h"
 
 #include <gtest/gtest.h>
 

@@ -4,26 +4,31 @@
 // block-ack page as the adapter and the "11n Setting" switch demand.
 //
 // How the hidden window drives it:
-//   auto sheet = std::make_unique<CNvPropSheet>(g_UIStr.IDS_NORVANE_CONFIG_TITLE, hiddenWindow);
+//   auto sheet = std::make_unique<CNvPropSheet>(g_UIStr.IDS_NORVANE_CONFIG_TITLE, hiddenWindow,
+//                                                ProcessPageContext());
 //   sheet->SetHeaderIcon(lostIcon);          // optional, before Create
 //   sheet->Create();                          // modeless, first page active
 //   sheet->IsWindowAlive(); sheet->DestroyWindow(); sheet->BringToForeground();
 //   sheet->WindowRect(); sheet->HelpButtonRect(); sheet->Move(rect);
 //   sheet->SetSmallIcon(icon);                // on each tray state change
 //   sheet->UpdateBlockAckPage();              // on each watchdog tick while alive
-// Reset G_nEventLogShown (monitor/event_store.h) before creating a new sheet.
+// Reset the context's eventLogShown before creating a new sheet.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "monitor/event_log_page.h"
 #include "toolkit/property_sheet.h"
-#include "ui/placeholder_page.h"
-#include "ui/uistr.h"
+#include "ui/page_context.h"
+#include "ui/sheet/sheet_pages.h"
 
 class CNvPropSheet : public zelvin::tk::PropertySheet {
 public:
-    CNvPropSheet(std::string caption, zelvin::tk::WindowHandle parent, int firstPage = 0);
+    // The pages of SheetPages() are made from `context`, in its order; all but
+    // the block-ack page are added in tab order.
+    CNvPropSheet(std::string caption, zelvin::tk::WindowHandle parent, const PageContext& context,
+                 int firstPage = 0);
     ~CNvPropSheet() override;
 
     // Creates the modeless window over the parent given at construction.
@@ -36,7 +41,9 @@ public:
     // Appends the block-ack page on an 802.11n adapter with "11n Setting" on,
     // removes it otherwise; never adds it twice.
     void UpdateBlockAckPage();
-    bool HasBlockAckPage() const { return PageIndex(m_BlockAckPage) >= 0; }
+    bool HasBlockAckPage() const;
+    // The page made from the entry of that name; nullptr when there is none.
+    zelvin::tk::PropertyPage* PageNamed(std::string_view name) const;
 
     void BringToForeground();
     void SetSmallIcon(zelvin::tk::IconHandle icon);
@@ -49,21 +56,15 @@ protected:
     bool OnHelpRequest() override;
 
 private:
-    struct TabCaption {
-        const zelvin::tk::PropertyPage* page;
-        std::string CUISTR::*text;
+    struct OwnedPage {
+        const SheetPageEntry* entry;
+        std::unique_ptr<zelvin::tk::PropertyPage> page;
     };
     void OpenHelpFile(const std::string& path);
+    zelvin::tk::PropertyPage* BlockAckPage() const;
 
     zelvin::tk::WindowHandle m_hParent;
-
-    // Constructed in this order and destroyed with the sheet. Pages whose own
-    // work has not landed yet are placeholders captioned like the real ones.
-    CPlaceholderPage m_AboutPage;
-    CPlaceholderPage m_ConfigPage;
-    CPlaceholderPage m_AccessControlPage;
-    CPlaceholderPage m_MacTablePage;
-    CEventLogPage m_EventLogPage;
-    CPlaceholderPage m_StatisticPage;
-    CPlaceholderPage m_BlockAckPage;
+    PageContext m_context;
+    // Made in the page list's order and destroyed with the sheet.
+    std::vector<OwnedPage> m_pages;
 };

@@ -1,4 +1,4 @@
-#include "ui/placeholder_page.h"
+#include "ui/sheet/placeholder_page.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/win32/win32_text.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/adapter_select_dlg.h"
-#include "ui/nv_prop_sheet.h"
+#include "ui/sheet/nv_prop_sheet.h"
 #include "toolkit/win32/screenshot.h"
 
 using namespace zelvin::tk;
@@ -73,44 +73,35 @@ class Win32SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCurrentBackend(&backend_);
-        saved_ = {NVAPAPI.NVAP_GetWinOS, NVAPAPI.NVAP_Is80211NSupport, NVAPAPI.NVAP_IsFileExist};
-        NVAPAPI.NVAP_GetWinOS = &FakeGetWinOS;
-        NVAPAPI.NVAP_Is80211NSupport = &FakeIs80211NSupport;
-        NVAPAPI.NVAP_IsFileExist = &FakeIsFileExist;
-        NVAPAPI.m_Settings.page11nSetting = true;
-        texts_ = g_UIStr;
-        g_UIStr.IDS_TAB_CONFIG = "Config";
-        g_UIStr.IDS_TAB_ACCESSCONTROL = "Access Control";
-        g_UIStr.IDS_TAB_MACTABLE = "Station List";
-        g_UIStr.IDS_TAB_EVENTLOG = "Event Log";
-        g_UIStr.IDS_TAB_STATISTICS = "Statistics";
-        g_UIStr.IDS_TAB_ABOUT = "About";
-        g_UIStr.IDS_TAB_BLOCK_ACK = "Block Ack";
-        g_UIStr.IDS_EVENTTIME = "Time";
-        g_UIStr.IDS_EVENTMSG = "Message";
-        g_UIStr.IDS_CLEAR = "CLEAR";
-        g_UIStr.IDS_EVENTMSG0 = "Access point started";
-        g_UIStr.IDS_EVENTMSG1 = "associated";
-        g_UIStr.IDS_EVENTMSG2 = "disassociated";
+        api_.NVAP_GetWinOS = &FakeGetWinOS;
+        api_.NVAP_Is80211NSupport = &FakeIs80211NSupport;
+        api_.NVAP_IsFileExist = &FakeIsFileExist;
+        api_.m_Settings.page11nSetting = true;
+        texts_.IDS_TAB_CONFIG = "Config";
+        texts_.IDS_TAB_ACCESSCONTROL = "Access Control";
+        texts_.IDS_TAB_MACTABLE = "Station List";
+        texts_.IDS_TAB_EVENTLOG = "Event Log";
+        texts_.IDS_TAB_STATISTICS = "Statistics";
+        texts_.IDS_TAB_ABOUT = "About";
+        texts_.IDS_TAB_BLOCK_ACK = "Block Ack";
+        texts_.IDS_EVENTTIME = "Time";
+        texts_.IDS_EVENTMSG = "Message";
+        texts_.IDS_CLEAR = "CLEAR";
+        texts_.IDS_EVENTMSG0 = "Access point started";
+        texts_.IDS_EVENTMSG1 = "associated";
+        texts_.IDS_EVENTMSG2 = "disassociated";
         ClearEventStore();
     }
     void TearDown() override {
         ClearEventStore();
-        g_UIStr = texts_;
-        NVAPAPI.NVAP_GetWinOS = saved_.winOs;
-        NVAPAPI.NVAP_Is80211NSupport = saved_.is11n;
-        NVAPAPI.NVAP_IsFileExist = saved_.fileExists;
-        NVAPAPI.m_Settings.page11nSetting = false;
         SetCurrentBackend(nullptr);
     }
 
     Win32Backend backend_;
+    CNvApApi api_;
     CUISTR texts_;
-    struct {
-        nvap::NVAP_GetWinOS_fn winOs;
-        nvap::NVAP_Is80211NSupport_fn is11n;
-        nvap::NVAP_IsFileExist_fn fileExists;
-    } saved_{};
+    ScopedTextTableForWindows useTexts_{texts_};
+    PageContext context_{api_, texts_, G_EventLogArray, G_nEventLogShown, {}};
 };
 
 TEST_F(Win32SheetTest, SheetOpensWithItsTabsAndTheEventLogShowsRows) {
@@ -120,7 +111,7 @@ TEST_F(Win32SheetTest, SheetOpensWithItsTabsAndTheEventLogShowsRows) {
     AppendEventRecords(records, 3);
     G_nEventLogShown = 0;
 
-    auto sheet = std::make_unique<CNvPropSheet>("Zelvin Configuration", nullptr);
+    auto sheet = std::make_unique<CNvPropSheet>("Zelvin Configuration", nullptr, context_);
     ASSERT_TRUE(sheet->Create());
     ASSERT_TRUE(sheet->IsWindowAlive());
     HWND window = ToHwnd(sheet->Handle());

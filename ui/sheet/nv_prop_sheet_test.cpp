@@ -1,4 +1,4 @@
-#include "ui/nv_prop_sheet.h"
+#include "ui/sheet/nv_prop_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -48,35 +48,27 @@ protected:
         SetCurrentBackend(&backend_);
         platform_.executablePath = "C:\\Program Files\\Zelvin\\Zelvin.exe";
         g_driver = FakeDriver{};
-        savedApi_ = {NVAPAPI.NVAP_GetWinOS, NVAPAPI.NVAP_Is80211NSupport, NVAPAPI.NVAP_IsFileExist,
-                     NVAPAPI.m_Settings.page11nSetting};
-        NVAPAPI.NVAP_GetWinOS = &FakeGetWinOS;
-        NVAPAPI.NVAP_Is80211NSupport = &FakeIs80211NSupport;
-        NVAPAPI.NVAP_IsFileExist = &FakeIsFileExist;
-        NVAPAPI.m_Settings.page11nSetting = true;
-        savedTexts_ = g_UIStr;
-        g_UIStr.IDS_TAB_CONFIG = "Config";
-        g_UIStr.IDS_TAB_ACCESSCONTROL = "Access";
-        g_UIStr.IDS_TAB_MACTABLE = "Stations";
-        g_UIStr.IDS_TAB_EVENTLOG = "Events";
-        g_UIStr.IDS_TAB_STATISTICS = "Counters";
-        g_UIStr.IDS_TAB_ABOUT = "About";
-        g_UIStr.IDS_TAB_BLOCK_ACK = "Block Ack";
-        g_UIStr.IDS_APCONFIG_HELP = "Zelvin Help";
+        api_.NVAP_GetWinOS = &FakeGetWinOS;
+        api_.NVAP_Is80211NSupport = &FakeIs80211NSupport;
+        api_.NVAP_IsFileExist = &FakeIsFileExist;
+        api_.m_Settings.page11nSetting = true;
+        texts_.IDS_TAB_CONFIG = "Config";
+        texts_.IDS_TAB_ACCESSCONTROL = "Access";
+        texts_.IDS_TAB_MACTABLE = "Stations";
+        texts_.IDS_TAB_EVENTLOG = "Events";
+        texts_.IDS_TAB_STATISTICS = "Counters";
+        texts_.IDS_TAB_ABOUT = "About";
+        texts_.IDS_TAB_BLOCK_ACK = "Block Ack";
+        texts_.IDS_APCONFIG_HELP = "Zelvin Help";
     }
     void TearDown() override {
         sheet_.reset();
-        NVAPAPI.NVAP_GetWinOS = savedApi_.winOs;
-        NVAPAPI.NVAP_Is80211NSupport = savedApi_.is11n;
-        NVAPAPI.NVAP_IsFileExist = savedApi_.fileExists;
-        NVAPAPI.m_Settings.page11nSetting = savedApi_.setting;
-        g_UIStr = savedTexts_;
         SetCurrentBackend(nullptr);
         zelvin::SetCurrentPlatform(nullptr);
     }
 
     CNvPropSheet& Open() {
-        sheet_ = std::make_unique<CNvPropSheet>("Configuration", nullptr);
+        sheet_ = std::make_unique<CNvPropSheet>("Configuration", nullptr, context_);
         EXPECT_TRUE(sheet_->Create());
         return *sheet_;
     }
@@ -91,20 +83,19 @@ protected:
 
     zelvin::MemoryPlatform platform_;
     MemoryBackend backend_;
+    CNvApApi api_;
+    CUISTR texts_;
+    ScopedTextTableForWindows useTexts_{texts_};
+    std::vector<KX_802_11_EVENT_LOG> events_;
+    std::size_t eventsShown_ = 0;
+    PageContext context_{api_, texts_, events_, eventsShown_, {}};
     std::unique_ptr<CNvPropSheet> sheet_;
-    CUISTR savedTexts_;
-    struct {
-        nvap::NVAP_GetWinOS_fn winOs;
-        nvap::NVAP_Is80211NSupport_fn is11n;
-        nvap::NVAP_IsFileExist_fn fileExists;
-        bool setting;
-    } savedApi_{};
     const std::vector<std::string> sixTabs_ = {"Config", "Access", "Stations", "Events", "Counters", "About"};
 };
 
 TEST_F(NvPropSheetTest, OpensWithSixTabsCaptionedFromTheTextTableFirstPageActive) {
-    sheet_ = std::make_unique<CNvPropSheet>("Configuration", nullptr);
-    g_UIStr.IDS_TAB_CONFIG = "Settings";  // the captions are taken when the window opens
+    sheet_ = std::make_unique<CNvPropSheet>("Configuration", nullptr, context_);
+    texts_.IDS_TAB_CONFIG = "Settings";  // the captions are taken when the window opens
     ASSERT_TRUE(sheet_->Create());
     EXPECT_EQ(sheet_->Caption(), "Configuration");
     EXPECT_EQ(Tabs(), (std::vector<std::string>{"Settings", "Access", "Stations", "Events", "Counters", "About"}));
@@ -116,7 +107,7 @@ TEST_F(NvPropSheetTest, AForeignPageKeepsItsTabText) {
     CNvPropSheet& sheet = Open();
     OtherPage foreign;
     sheet.AddPage(foreign);
-    g_UIStr.IDS_TAB_ABOUT = "Versions";
+    texts_.IDS_TAB_ABOUT = "Versions";
     sheet.SetTabTitles();
     EXPECT_EQ(sheet.TabText(5), "Versions");
     EXPECT_EQ(sheet.TabText(6), "Foreign");
@@ -145,7 +136,7 @@ TEST_F(NvPropSheetTest, HelpFileFollowsGenerationAndSystemLanguage) {
         {10, 0x0404, "C:\\Program Files\\Zelvin\\APCONFIGENG.chm"},
         {9, 0x0409, "C:\\Program Files\\Zelvin\\APCONFIGENG.chm"},
     };
-    CNvPropSheet sheet("Configuration", nullptr);
+    CNvPropSheet sheet("Configuration", nullptr, context_);
     for (const auto& c : cases) {
         g_driver.winOs = c.winOs;
         platform_.language = c.language;
@@ -163,10 +154,10 @@ TEST_F(NvPropSheetTest, BlockAckPageFollowsTheAdapterAndTheSetting) {
         for (bool presentBefore : {false, true}) {
             CNvPropSheet& sheet = Open();
             g_driver.supports11n = 1;
-            NVAPAPI.m_Settings.page11nSetting = true;
+            api_.m_Settings.page11nSetting = true;
             if (presentBefore) sheet.UpdateBlockAckPage();
             g_driver.supports11n = c.supports11n;
-            NVAPAPI.m_Settings.page11nSetting = c.setting;
+            api_.m_Settings.page11nSetting = c.setting;
             sheet.UpdateBlockAckPage();
             sheet.UpdateBlockAckPage();  // a second tick never adds it twice
             std::vector<std::string> expected = sixTabs_;
@@ -196,7 +187,7 @@ TEST_F(NvPropSheetTest, HelpButtonOpensTheFileUnlessAViewerIsOpen) {
 // Without a help title in the language file, an untitled window elsewhere
 // must not be taken for a help viewer.
 TEST_F(NvPropSheetTest, EmptyHelpTitleIsNotMatchedAgainstUntitledWindows) {
-    g_UIStr.IDS_APCONFIG_HELP.clear();
+    texts_.IDS_APCONFIG_HELP.clear();
     CNvPropSheet& sheet = Open();
     backend_.AddTopLevelWindow("");
     sheet.Button(kSheetHelp).Click();
