@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/nvap_binding.h"
+#include "monitor/event_log_page.h"
 #include "monitor/event_store.h"
 #include "platform/win32/win32_text.h"
 #include "toolkit/win32/win32_backend.h"
