@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils)
+          wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils python3
+          fonts-wqy-microhei)  # CJK glyphs for the Traditional Chinese windows under Wine
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,17 @@ mkdir -p "$(dirname "$WINEPREFIX")"
         wineboot -i >/dev/null 2>&1 9>&-
         wineserver -w 9>&-
     fi
+    # Wine has none of the Windows interface faces and draws them in DejaVu
+    # Sans, which has no Chinese glyphs. Link it to the CJK face that
+    # install-deps.sh brings, as Windows links its interface faces, so the
+    # Traditional Chinese windows show their texts and are measured with them.
+    if [ ! -f "$WINEPREFIX/.cjk-font-link" ]; then
+        link_face() {
+            wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$1" \
+                /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null 2>&1 9>&-
+        }
+        link_face "DejaVu Sans" && link_face "DejaVu Sans Bold" && touch "$WINEPREFIX/.cjk-font-link"
+    fi
     # Test programs' windows are not handed to an X window manager: the
     # virtual display has none, and Wine would wait 2 s for one each time a
     # shown window is closed. Set once per test program and prefix.
