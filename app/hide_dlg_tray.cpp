@@ -1,5 +1,7 @@
 // The tray icon, its menu and commands, the configuration sheet's creation,
 // and the hidden window's shutdown and station-mode switch.
+#include <cstring>
+
 #include "app/hide_dlg.h"
 #include "app/station_mode_command.h"
 #include "app/tooltip_text.h"
@@ -136,9 +138,12 @@ void CHideDlg::OnSwitchToStationMode() {
     if (NVAPAPI.NVAP_GetWinOS() >= 10) NVAPAPI.NVAP_DeleteVistaWindowsProfile();
 
     const auto& settings = NVAPAPI.m_Settings;
+    // The driver filled the field: a 64-byte ID has no terminator inside it.
+    const auto& field = NVAPAPI.m_SelectedAdapter.HardwareId;
+    const std::string hardwareId(field, strnlen(field, sizeof field));
     StationModeLaunch launch = BuildStationModeLaunch(zelvin::CurrentPlatform().ExecutablePath(),
                                                       settings.utilityFileName, settings.shortcutFolderName,
-                                                      settings.shortcutUiName, NVAPAPI.m_SelectedAdapter.HardwareId);
+                                                      settings.shortcutUiName, hardwareId);
     host_.StartProgram(launch.programPath, launch.commandLine, launch.workingFolder);
 }
 

@@ -1,4 +1,6 @@
 // The tray icon and menu, the sheet's creation, exit and the station-mode switch.
+#include <cstring>
+
 #include "app/station_mode_command.h"
 #include "app/testing/hide_dlg_fixture.h"
 
@@ -65,6 +67,27 @@ TEST_F(TrayTest, DoubleClickAndOpenCommandDoNothingWithoutTheAdapter) {
     dlg->OnCommand(hidedlg::kCmdLaunchConfig);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.sheet.created, 0);
+}
+
+// Start-up calls ShowConfigSheet directly, without the tray's own checks, so
+// it keeps its own guard: during a modal step it neither opens the sheet nor
+// shows a second message, and it leaves the step's busy mark alone.
+TEST_F(TrayTest, ShowConfigSheetDoesNothingWhileAModalStepRuns) {
+    dlg->m_bShowSheet = 0;
+    StartRunning();
+    for (int adapterPresent : {1, 0}) {
+        SCOPED_TRACE(adapterPresent);
+        dlg->m_bDeviceExist = adapterPresent;
+        dlg->m_bBusy = 1;
+        dlg->ShowConfigSheet();
+        EXPECT_EQ(host.sheet.created, 0);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(dlg->m_bBusy, 1);
+    }
+    dlg->m_bBusy = 0;
+    dlg->m_bDeviceExist = 1;
+    dlg->ShowConfigSheet();
+    EXPECT_EQ(host.sheet.created, 1);
 }
 
 TEST_F(TrayTest, TheSheetEndsTenPixelsBelowItsHelpButton) {
@@ -188,6 +211,19 @@ TEST_F(TrayTest, StationModeUsesTheDefaultNamesAndSkipsTheProfileOnOldSystems) {
     EXPECT_EQ(host.startedPrograms[0][1],
               "\"NvSwap.exe\" OFF Corvella_WLAN_Utility Zelvin \"Corvella WLAN\" \"Corvella Wireless Utility\" "
               "\"USB\\VID_1&PID_1\"");
+}
+
+TEST_F(TrayTest, StationModeTakesAFullLengthHardwareIdOnlyAsFarAsItsField) {
+    // The driver fills all 64 bytes, so no terminator ends the ID inside its
+    // field; the texts that follow it in the record are no part of it.
+    AVAILABLE_DEV adapter = MakeAdapter("Card", "");
+    std::memset(adapter.HardwareId, 'H', sizeof adapter.HardwareId);
+    driver.adapters = {adapter};
+    StartRunning();
+    dlg->OnCommand(hidedlg::kCmdSwitchStationMode);
+    ASSERT_EQ(host.startedPrograms.size(), 1u);
+    const std::string& line = host.startedPrograms[0][1];
+    EXPECT_EQ(line.substr(line.size() - 67), " \"" + std::string(64, 'H') + "\"") << line;
 }
 
 TEST_F(TrayTest, StationModeIsRefusedWhileAnotherProcessUsesTheLibrary) {

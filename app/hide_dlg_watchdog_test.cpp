@@ -78,6 +78,30 @@ TEST_F(WatchdogTest, TrayStateFollowsSignalQuality) {
     EXPECT_EQ(host.sheet.blockAckUpdates, 7);
 }
 
+TEST_F(WatchdogTest, ATickShowsTheSignalThenCollectsEventsThenKeepsTheBlockAckPageInStep) {
+    StartRunning();  // with the sheet open
+    ASSERT_TRUE(host.sheet.windowAlive);
+    driver.events = {EventTable(2)};
+    host.steps.clear();
+    host.Advance(2000);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"tray", "events", "block-ack page"}));
+    EXPECT_LT(driver.IndexOf("NVAP_QuerySignalStrength"), driver.IndexOf("NVAP_QueryEventTable"));
+}
+
+TEST_F(WatchdogTest, ATickWithTheRadioOffOnlyShowsLost) {
+    StartRunning();  // with the sheet open
+    ASSERT_TRUE(host.sheet.windowAlive);
+    dlg->OnTurnOffRadio();
+    driver.events = {EventTable(2)};
+    host.steps.clear();
+    const int updates = host.sheet.blockAckUpdates;
+    host.Advance(2000);
+    EXPECT_EQ(host.steps, std::vector<std::string>{"tray"});
+    EXPECT_EQ(host.trayStates.back(), TrayState::Lost);
+    EXPECT_EQ(host.sheet.blockAckUpdates, updates);
+    EXPECT_TRUE(host.appendedEvents.empty());
+}
+
 TEST_F(WatchdogTest, ADriverThatLostItsConfigurationGetsItAgainAtTheNextTick) {
     StartRunning();
     host.Advance(2000);

@@ -1,5 +1,7 @@
 #include "app/tooltip_text.h"
 
+#include "core/safe_format.h"
+
 namespace {
 
 constexpr size_t kTooltipUnits = 127;
@@ -15,22 +17,8 @@ size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-std::string FormatWithoutArguments(std::string_view format) {
-    std::string out;
-    out.reserve(format.size());
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 std::string TooltipText(std::string_view format) {
-    std::string text = FormatWithoutArguments(format);
+    std::string text = FormatText(format, {});
     size_t units = 0;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -10,10 +10,11 @@ TEST(TooltipText, FormatsWithoutArgumentsAndKeepsStrayConversionsLiteral) {
         {"Signal 100%%", "Signal 100%"},
         {"%%%%", "%%"},
         {"%s %d %n %p", "%s %d %n %p"},  // no argument exists to read
+        {"100%% %*d", "100% %*d"},
         {"ends with %", "ends with %"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatWithoutArguments(c.format), c.shown) << c.format;
+    for (const Case& c : cases) EXPECT_EQ(TooltipText(c.format), c.shown) << c.format;
 }
 
 TEST(TooltipText, CutsToTheFieldWithoutSplittingACharacter) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/scoped_globals.h"
 #include "core/trace.h"
 #include "platform/memory/memory_platform.h"
 
@@ -32,7 +33,6 @@ protected:
         nvap::ForgetReportedMissingEntryPoints();
     }
     void TearDown() override {
-        NVAPAPI = CNvApApi{};
         nvap::ForgetReportedMissingEntryPoints();
         zelvin::SetCurrentPlatform(nullptr);
     }
@@ -46,6 +46,7 @@ protected:
     }
 
     RecordingPlatform platform_;
+    ScopedGlobal<CNvApApi> binding_{NVAPAPI, CNvApApi{}};  // the process-wide one, fresh
 };
 
 TEST_F(BindingTest, EverySlotStartsEmptyAndAnswersZero) {

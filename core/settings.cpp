@@ -1,7 +1,5 @@
 #include "core/settings.h"
 
-#include <climits>
-
 #include "core/profile.h"
 #include "platform/platform.h"
 
@@ -12,18 +10,36 @@ constexpr size_t kReadBufferChars = 256;
 // Each setting is read into a buffer of this many characters.
 constexpr size_t kSettingChars = 64;
 
-bool ReadSwitch(std::string_view section, std::string_view key) {
+std::string Read(std::string_view section, std::string_view key, std::string_view absent) {
     std::string text;
-    GetINIStr(section, key, "0", text, "ini", kSettingChars);
-    return text == "1";
+    GetINIStr(section, key, absent, text, "ini", kSettingChars);
+    return text;
 }
 
-std::string ReadText(std::string_view section, std::string_view key, std::string_view defaultValue) {
-    std::string text;
-    GetINIStr(section, key, defaultValue, text, "ini", kSettingChars);
-    return text.empty() ? std::string(defaultValue) : text;
+// One setting's value from the file; `soFar` holds the settings read before it.
+template <SettingKind Kind>
+typename settings_detail::Value<Kind>::Type ReadSetting(const ProgramSettings& soFar, std::string_view section,
+                                                        std::string_view key, std::string_view absent) {
+    if constexpr (Kind == SettingKind::Number) {
+        return ParseWaitforDriverInitialized(Read(section, key, absent));
+    } else if constexpr (Kind == SettingKind::Text) {
+        std::string text = Read(section, key, absent);
+        return text.empty() ? std::string(absent) : text;
+    } else if constexpr (Kind == SettingKind::Permission) {
+        return Read(section, key, absent) != "1";
+    } else if constexpr (Kind == SettingKind::Select11nSwitch) {
+        return soFar.select11nDialog || Read(section, key, absent) == "1";
+    } else {
+        return Read(section, key, absent) == "1";
+    }
 }
 
+constexpr SettingEntry kEntries[] = {
+#define ZELVIN_SETTING_ENTRY(section, key, kind, absent, member, comment) \
+    {section, key, SettingKind::kind, absent, &ProgramSettings::member, comment},
+    ZELVIN_PROGRAM_SETTINGS(ZELVIN_SETTING_ENTRY)
+#undef ZELVIN_SETTING_ENTRY
+};
 
 }  // namespace
 
@@ -45,46 +61,28 @@ void GetINIStr(std::string_view section, std::string_view key, std::string_view 
     out = GetProfileString(file, section, key, defaultValue, capacity);
 }
 
-int ParseWaitforDriverInitialized(std::string_view text) {
-    if (text == "5") return 5;
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // held, never overflows
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 void LoadSettings(ProgramSettings& settings) {
     settings = ProgramSettings{};
-    settings.showCountryRegion = ReadSwitch("CountryRegion", "ShowCountryRegion");
-    settings.showPassword = ReadSwitch("AuthEncry", "ShowPassword");
-    settings.page11nSetting = ReadSwitch("Page", "11n Setting");
-    settings.select11nDialog = ReadSwitch("Advance", "Select11nDialog");
-    if (settings.select11nDialog) {
-        settings.txRate = true;
-        settings.htSetting = true;
-    } else {
-        settings.txRate = ReadSwitch("Advance", "TxRate");
-        settings.htSetting = ReadSwitch("Advance", "HT Setting");
+#define ZELVIN_READ_SETTING(section, key, kind, absent, member, comment) \
+    settings.member = ReadSetting<SettingKind::kind>(settings, section, key, absent);
+    ZELVIN_PROGRAM_SETTINGS(ZELVIN_READ_SETTING)
+#undef ZELVIN_READ_SETTING
+}
+
+std::span<const SettingEntry> ProgramSettingEntries() { return kEntries; }
+
+std::string SampleSettingsText() {
+    std::string text =
+        "; Zelvin program settings. Read once at start, never written.\n"
+        "; A switch is on exactly when its value is 1; anything else is off.\n";
+    std::string_view section;
+    for (const SettingEntry& entry : kEntries) {
+        if (entry.section != section) {
+            section = entry.section;
+            text += "\n[" + std::string(section) + "]\n";
+        }
+        text += "; " + std::string(entry.comment) + "\n";
+        text += std::string(entry.key) + "=" + entry.absent + "\n";
     }
-    settings.bgProtection = ReadSwitch("Advance", "BgProtection");
-    std::string wait;
-    GetINIStr("Advance", "WaitforDriverInitialized", "5", wait, "ini", kSettingChars);
-    settings.waitforDriverInitialized = ParseWaitforDriverInitialized(wait);
-    settings.rtsSuccessCount = ReadSwitch("Statistics", "RTSSuccessCount");
-    settings.rtsFailureCount = ReadSwitch("Statistics", "RTSFailureCount");
-    settings.debugMode = ReadSwitch("Settings", "DebugMode");
-    settings.tkipAllowedOnHt = !ReadSwitch("Settings", "ProhibitTKIPonHT");
-    settings.wepAllowedOnHt = !ReadSwitch("Settings", "ProhibitWEPonHT");
-    settings.utilityFileName = ReadText("NvSwap", "UTILITY_FILE_NAME", "Corvella_WLAN_Utility");
-    settings.shortcutFolderName = ReadText("NvSwap", "SHORTCUT_FOLDER_NAME", "Corvella WLAN");
-    settings.shortcutUiName = ReadText("NvSwap", "SHORTCUT_UI_NAME", "Corvella Wireless Utility");
+    return text;
 }

@@ -5,7 +5,12 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/memory/memory_platform.h"
 
@@ -47,51 +52,94 @@ TEST(SettingsFilePath, ReplacesOnlyTheLastExtension) {
     for (const auto& c : cases) EXPECT_EQ(SettingsFilePath(c.executable, "ini"), c.expected) << c.executable;
 }
 
+// The list is the one place the settings are written down; this pins it to
+// the documented keys, their order, kinds and values when absent.
+TEST(SettingsList, HoldsTheDocumentedKeysInReadingOrder) {
+    using K = SettingKind;
+    const struct {
+        std::string section;
+        std::string key;
+        SettingKind kind;
+        std::string absent;
+    } documented[] = {
+        {"CountryRegion", "ShowCountryRegion", K::Switch, "0"},
+        {"AuthEncry", "ShowPassword", K::Switch, "0"},
+        {"Page", "11n Setting", K::Switch, "0"},
+        {"Advance", "Select11nDialog", K::Switch, "0"},
+        {"Advance", "TxRate", K::Select11nSwitch, "0"},
+        {"Advance", "HT Setting", K::Select11nSwitch, "0"},
+        {"Advance", "BgProtection", K::Switch, "0"},
+        {"Advance", "WaitforDriverInitialized", K::Number, "5"},
+        {"Statistics", "RTSSuccessCount", K::Switch, "0"},
+        {"Statistics", "RTSFailureCount", K::Switch, "0"},
+        {"Settings", "DebugMode", K::Switch, "0"},
+        {"Settings", "ProhibitTKIPonHT", K::Permission, "0"},
+        {"Settings", "ProhibitWEPonHT", K::Permission, "0"},
+        {"NvSwap", "UTILITY_FILE_NAME", K::Text, "Corvella_WLAN_Utility"},
+        {"NvSwap", "SHORTCUT_FOLDER_NAME", K::Text, "Corvella WLAN"},
+        {"NvSwap", "SHORTCUT_UI_NAME", K::Text, "Corvella Wireless Utility"},
+    };
+    const std::span<const SettingEntry> entries = ProgramSettingEntries();
+    ASSERT_EQ(entries.size(), std::size(documented));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(documented[i].key);
+        EXPECT_EQ(entries[i].section, documented[i].section);
+        EXPECT_EQ(entries[i].key, documented[i].key);
+        EXPECT_EQ(entries[i].kind, documented[i].kind);
+        EXPECT_EQ(entries[i].absent, documented[i].absent);
+        EXPECT_FALSE(std::string(entries[i].comment).empty());
+    }
+}
+
+// What a setting holds when the file does not give it.
+void ExpectAbsentValue(const ProgramSettings& settings, const SettingEntry& entry) {
+    SCOPED_TRACE(entry.key);
+    if (auto flag = std::get_if<bool ProgramSettings::*>(&entry.member)) {
+        EXPECT_EQ(settings.**flag, entry.kind == SettingKind::Permission);
+    } else if (auto number = std::get_if<int ProgramSettings::*>(&entry.member)) {
+        EXPECT_EQ(settings.**number, std::atoi(entry.absent));
+    } else {
+        EXPECT_EQ(settings.*std::get<std::string ProgramSettings::*>(entry.member), entry.absent);
+    }
+}
+
+bool IsSwitch(const SettingEntry& entry) {
+    return entry.kind == SettingKind::Switch || entry.kind == SettingKind::Select11nSwitch;
+}
+
 TEST_F(SettingsTest, NoFileGivesEveryDefault) {
     platform_.executablePath = "C:\\Elsewhere\\absent.exe";
     ProgramSettings settings;
-    settings.debugMode = true;
-    settings.txRate = true;
-    settings.waitforDriverInitialized = 99;
-    settings.tkipAllowedOnHt = false;
-    settings.utilityFileName = "stale";
+    for (const SettingEntry& entry : ProgramSettingEntries()) {
+        // Stale values from before must not survive the load.
+        std::visit([&](auto member) {
+            using T = std::remove_reference_t<decltype(settings.*member)>;
+            if constexpr (std::is_same_v<T, bool>) settings.*member = entry.kind != SettingKind::Permission;
+            else if constexpr (std::is_same_v<T, int>) settings.*member = 99;
+            else settings.*member = "stale";
+        }, entry.member);
+    }
     LoadSettings(settings);
-
-    EXPECT_FALSE(settings.showCountryRegion || settings.showPassword || settings.page11nSetting ||
-                 settings.select11nDialog || settings.txRate || settings.htSetting || settings.bgProtection ||
-                 settings.rtsSuccessCount || settings.rtsFailureCount || settings.debugMode);
-    EXPECT_EQ(settings.waitforDriverInitialized, 5);
-    EXPECT_TRUE(settings.tkipAllowedOnHt);
-    EXPECT_TRUE(settings.wepAllowedOnHt);
-    EXPECT_EQ(settings.utilityFileName, "Corvella_WLAN_Utility");
-    EXPECT_EQ(settings.shortcutFolderName, "Corvella WLAN");
-    EXPECT_EQ(settings.shortcutUiName, "Corvella Wireless Utility");
+    for (const SettingEntry& entry : ProgramSettingEntries()) ExpectAbsentValue(settings, entry);
 }
 
 TEST_F(SettingsTest, EverySwitchIsReadFromItsOwnKey) {
-    const struct {
-        const char* file;
-        bool ProgramSettings::*member;
-    } cases[] = {
-        {"[CountryRegion]\nShowCountryRegion=1\n", &ProgramSettings::showCountryRegion},
-        {"[AuthEncry]\nShowPassword=1\n", &ProgramSettings::showPassword},
-        {"[Page]\n11n Setting=1\n", &ProgramSettings::page11nSetting},
-        {"[Advance]\nSelect11nDialog=1\n", &ProgramSettings::select11nDialog},
-        {"[Advance]\nTxRate=1\n", &ProgramSettings::txRate},
-        {"[Advance]\nHT Setting=1\n", &ProgramSettings::htSetting},
-        {"[Advance]\nBgProtection=1\n", &ProgramSettings::bgProtection},
-        {"[Statistics]\nRTSSuccessCount=1\n", &ProgramSettings::rtsSuccessCount},
-        {"[Statistics]\nRTSFailureCount=1\n", &ProgramSettings::rtsFailureCount},
-        {"[Settings]\nDebugMode=1\n", &ProgramSettings::debugMode},
-    };
-    for (const auto& c : cases) {
-        const ProgramSettings settings = Load(c.file);
-        EXPECT_TRUE(settings.*c.member) << c.file;
-        // ...and no other switch follows it (Select11nDialog turns two more on).
-        const int on = settings.showCountryRegion + settings.showPassword + settings.page11nSetting +
-                       settings.select11nDialog + settings.txRate + settings.htSetting + settings.bgProtection +
-                       settings.rtsSuccessCount + settings.rtsFailureCount + settings.debugMode;
-        EXPECT_EQ(on, settings.select11nDialog ? 3 : 1) << c.file;
+    for (const SettingEntry& entry : ProgramSettingEntries()) {
+        if (!IsSwitch(entry)) continue;
+        const std::string file = std::string("[") + entry.section + "]\n" + entry.key + "=1\n";
+        const ProgramSettings settings = Load(file);
+        const bool select11n = std::string(entry.key) == "Select11nDialog";
+        // ...and no other setting follows it (Select11nDialog turns TxRate and HT Setting on).
+        for (const SettingEntry& other : ProgramSettingEntries()) {
+            if (&other == &entry) {
+                EXPECT_TRUE(settings.*std::get<bool ProgramSettings::*>(entry.member)) << file;
+            } else if (select11n && other.kind == SettingKind::Select11nSwitch) {
+                EXPECT_TRUE(settings.*std::get<bool ProgramSettings::*>(other.member)) << file << other.key;
+            } else {
+                SCOPED_TRACE(file);
+                ExpectAbsentValue(settings, other);
+            }
+        }
     }
 }
 
@@ -137,39 +185,49 @@ TEST_F(SettingsTest, Select11nDialogForcesTxRateAndHtSetting) {
 }
 
 TEST_F(SettingsTest, ProhibitionsBecomePermissions) {
-    const struct {
-        const char* file;
-        bool tkipAllowed;
-        bool wepAllowed;
-    } cases[] = {
-        {"[Settings]\nProhibitTKIPonHT=1\n", false, true},
-        {"[Settings]\nProhibitWEPonHT=1\n", true, false},
-        {"[Settings]\nProhibitTKIPonHT=1\nProhibitWEPonHT=1\n", false, false},
-        {"[Settings]\nProhibitTKIPonHT=yes\nProhibitWEPonHT=0\n", true, true},
-    };
-    for (const auto& c : cases) {
-        const ProgramSettings settings = Load(c.file);
-        EXPECT_EQ(settings.tkipAllowedOnHt, c.tkipAllowed) << c.file;
-        EXPECT_EQ(settings.wepAllowedOnHt, c.wepAllowed) << c.file;
+    for (const SettingEntry& entry : ProgramSettingEntries()) {
+        if (entry.kind != SettingKind::Permission) continue;
+        const std::string section = std::string("[") + entry.section + "]\n";
+        const ProgramSettings prohibited = Load(section + entry.key + "=1\n");
+        const ProgramSettings unclear = Load(section + entry.key + "=yes\n");
+        for (const SettingEntry& other : ProgramSettingEntries()) {
+            SCOPED_TRACE(std::string(entry.key) + " / " + other.key);
+            if (&other == &entry) {
+                EXPECT_FALSE(prohibited.*std::get<bool ProgramSettings::*>(entry.member));
+            } else {
+                ExpectAbsentValue(prohibited, other);
+            }
+            ExpectAbsentValue(unclear, other);
+        }
     }
+    const ProgramSettings both = Load("[Settings]\nProhibitTKIPonHT=1\nProhibitWEPonHT=1\n");
+    EXPECT_FALSE(both.tkipAllowedOnHt);
+    EXPECT_FALSE(both.wepAllowedOnHt);
 }
 
 TEST_F(SettingsTest, TextsTakeDefaultsWhenEmptyAndKeep63Characters) {
-    const std::string longName(100, 'n');
-    const ProgramSettings settings =
-        Load("[NvSwap]\nUTILITY_FILE_NAME=\nSHORTCUT_FOLDER_NAME=My Folder\nSHORTCUT_UI_NAME=" + longName + "\n");
-    EXPECT_EQ(settings.utilityFileName, "Corvella_WLAN_Utility");
-    EXPECT_EQ(settings.shortcutFolderName, "My Folder");
-    EXPECT_EQ(settings.shortcutUiName, std::string(63, 'n'));
+    for (const SettingEntry& entry : ProgramSettingEntries()) {
+        if (entry.kind != SettingKind::Text) continue;
+        SCOPED_TRACE(entry.key);
+        const auto member = std::get<std::string ProgramSettings::*>(entry.member);
+        const std::string line = std::string("[") + entry.section + "]\n" + entry.key + "=";
+        EXPECT_EQ(Load(line + "\n").*member, entry.absent);
+        EXPECT_EQ(Load(line + "My Folder\n").*member, "My Folder");
+        EXPECT_EQ(Load(line + std::string(100, 'n') + "\n").*member, std::string(63, 'n'));
+    }
 }
 
-TEST_F(SettingsTest, ShippedSampleFileHoldsTheDefaults) {
+// The sample shipped beside the program is the list written out: every key
+// in its section, below its comment, with the value it takes when absent.
+TEST_F(SettingsTest, ShippedSampleFileIsTheListWrittenOut) {
     const char* sourceDir = std::getenv("ZELVIN_SOURCE_DIR");
-    if (!sourceDir) GTEST_SKIP() << "ZELVIN_SOURCE_DIR is not set";
+    ASSERT_NE(sourceDir, nullptr) << "ZELVIN_SOURCE_DIR is not set: the sample cannot be found";
     std::ifstream in(std::string(sourceDir) + "/resources/Zelvin.ini", std::ios::binary);
     ASSERT_TRUE(in) << "resources/Zelvin.ini";
     std::ostringstream sample;
     sample << in.rdbuf();
+
+    EXPECT_EQ(sample.str(), SampleSettingsText()) << "resources/Zelvin.ini differs from the settings list";
 
     const ProgramSettings loaded = Load(sample.str());
     platform_.files.clear();
@@ -177,6 +235,15 @@ TEST_F(SettingsTest, ShippedSampleFileHoldsTheDefaults) {
     ProgramSettings defaults;
     LoadSettings(defaults);
     EXPECT_TRUE(loaded == defaults);
+}
+
+// A section given twice would be read only where it first appears.
+TEST(SettingsList, KeepsEachSectionTogether) {
+    std::vector<std::string> runs;
+    for (const SettingEntry& entry : ProgramSettingEntries()) {
+        if (runs.empty() || runs.back() != entry.section) runs.push_back(entry.section);
+    }
+    EXPECT_EQ(std::set<std::string>(runs.begin(), runs.end()).size(), runs.size());
 }
 
 TEST_F(SettingsTest, GetINIStrReadsTheFileBesideTheExecutable) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/nvap_binding.h"
+#include "core/testing/scoped_globals.h"
 #include "platform/memory/memory_platform.h"
 
 namespace {
@@ -12,12 +13,10 @@ namespace {
 class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override { zelvin::SetCurrentPlatform(&platform_); }
-    void TearDown() override {
-        NVAPAPI.m_Settings = ProgramSettings{};
-        zelvin::SetCurrentPlatform(nullptr);
-    }
+    void TearDown() override { zelvin::SetCurrentPlatform(nullptr); }
 
     zelvin::MemoryPlatform platform_;
+    ScopedGlobal<ProgramSettings> settings_{NVAPAPI.m_Settings};
 };
 
 TEST_F(TraceTest, WritesNothingWhileDebugModeIsOff) {

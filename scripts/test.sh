@@ -59,6 +59,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The include rules of docs/ARCHITECTURE.md, read from its table; the checker's
+# own tests plant faults in small trees first.
+step "include check, its own tests" python3 scripts/check_includes_test.py
+step "include check" python3 scripts/check-includes.py
+
 declare -A built
 for preset in linux linux-asan win64 win32; do
     step "build $preset" build "$preset" && built[$preset]=1

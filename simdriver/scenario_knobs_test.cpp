@@ -2,7 +2,7 @@
 // file's re-reading and fault arming.
 #include <vector>
 
-#include "simdriver/sim_test_fixture.h"
+#include "simdriver/testing/sim_test_fixture.h"
 
 namespace simdrv {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "simdriver/sim_test_fixture.h"
+#include "simdriver/testing/sim_test_fixture.h"
 
 namespace simdrv {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "simdriver/ba_capability.h"
-#include "simdriver/sim_test_fixture.h"
+#include "simdriver/testing/sim_test_fixture.h"
 
 namespace simdrv {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "simdriver/sim_test_fixture.h"
+#include "simdriver/testing/sim_test_fixture.h"
 
 namespace simdrv {
 namespace {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/nvap_binding.h"
+#include "core/safe_format.h"
+#include "core/testing/scoped_globals.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/utf.h"
 
@@ -39,11 +41,8 @@ protected:
         zelvin::SetCurrentPlatform(&platform_);
         g_platform = &platform_;
         g_existQueries.clear();
-        savedIsFileExist_ = NVAPAPI.NVAP_IsFileExist;
-        NVAPAPI.NVAP_IsFileExist = &FakeIsFileExist;
     }
     void TearDown() override {
-        NVAPAPI.NVAP_IsFileExist = savedIsFileExist_;
         g_platform = nullptr;
         zelvin::SetCurrentPlatform(nullptr);
     }
@@ -56,7 +55,7 @@ protected:
     CUISTR table_;
 
 private:
-    nvap::NVAP_IsFileExist_fn savedIsFileExist_ = nullptr;
+    ScopedGlobal<nvap::NVAP_IsFileExist_fn> isFileExist_{NVAPAPI.NVAP_IsFileExist, &FakeIsFileExist};
 };
 
 struct FileChoiceCase {
@@ -92,11 +91,11 @@ TEST_F(UiStringsTest, ReadsTheSystemLanguageFileOrElseTheEnglishOne) {
 }
 
 TEST_F(UiStringsTest, TracesTheLanguageFileItLooksFor) {
-    NVAPAPI.m_Settings.debugMode = true;
     platform_.language = 0x0404;
-
-    table_.Load();
-    NVAPAPI.m_Settings.debugMode = false;
+    {
+        ScopedGlobal<bool> debugMode(NVAPAPI.m_Settings.debugMode, true);
+        table_.Load();
+    }
 
     const std::string line =
         "[Zelvin] CUISTR::GetString(): Languages File Path = C:\\Apps\\Zelvin\\Languages\\APStr0404.ini\n";
@@ -293,28 +292,50 @@ std::vector<IniEntry> SectionEntries(std::string text, const std::string& sectio
     return entries;
 }
 
-// The printf conversions of a format, one letter each ("%%" is none); a '%'
-// that does not start a valid conversion shows as '?'.
-std::string Conversions(const std::string& format) {
-    std::string found;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        ++i;
-        if (i < format.size() && format[i] == '%') continue;
-        while (i < format.size() && std::string_view("-+ #0123456789.").find(format[i]) != std::string_view::npos) ++i;
-        const bool valid = i < format.size() && std::string_view("diouxXcsp").find(format[i]) != std::string_view::npos;
-        found += valid ? format[i] : '?';
-    }
-    return found;
+// Every text the program uses as a format, with what its caller passes.
+struct FormattedKey {
+    const char* name;
+    std::string CUISTR::*text;
+    std::vector<FormatArg> arguments;
+};
+
+const std::vector<FormattedKey>& FormattedKeys() {
+    static const std::vector<FormattedKey> keys = {
+        // The tray tooltips, formatted without arguments.
+        {"IDS_NORVANE_LOST", &CUISTR::IDS_NORVANE_LOST, {}},
+        {"IDS_NORVANE_GOOD", &CUISTR::IDS_NORVANE_GOOD, {}},
+        {"IDS_NORVANE_NORMAL", &CUISTR::IDS_NORVANE_NORMAL, {}},
+        {"IDS_NORVANE_WEAK", &CUISTR::IDS_NORVANE_WEAK, {}},
+        {"IDS_NORVANE_NOTEXIST", &CUISTR::IDS_NORVANE_NOTEXIST, {}},
+        // The security dialog's WEP key prompts, given the key number.
+        {"IDS_MSGHEXWEPKEYINVALID", &CUISTR::IDS_MSGHEXWEPKEYINVALID, {2}},
+        {"IDS_MSGASCIIWEPKEYINVALID", &CUISTR::IDS_MSGASCIIWEPKEYINVALID, {2}},
+        // Its key-length note, given the line break.
+        {"IDS_KEY_LENGTH_DESCRIPTION_HEX", &CUISTR::IDS_KEY_LENGTH_DESCRIPTION_HEX, {"\n"}},
+    };
+    return keys;
 }
 
+std::vector<FormatArgKind> KindsOf(const std::vector<FormatArg>& arguments) {
+    std::vector<FormatArgKind> kinds;
+    for (const FormatArg& argument : arguments) kinds.push_back(argument.Kind());
+    return kinds;
+}
+
+// The language files of the source tree. Finding none fails the test that
+// asks: its loops over the files would pass having checked nothing.
 std::vector<std::filesystem::path> ShippedLanguageFiles() {
     std::vector<std::filesystem::path> files;
+    if (SourceDir().empty()) {
+        ADD_FAILURE() << "ZELVIN_SOURCE_DIR is not set: the shipped language files cannot be found";
+        return files;
+    }
     const std::filesystem::path dir = std::filesystem::path(SourceDir()) / "resources" / "Languages";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         if (entry.path().extension() == ".ini") files.push_back(entry.path());
     }
+    if (files.empty()) ADD_FAILURE() << "no language file in " << dir.string();
     return files;
 }
 
@@ -373,18 +394,60 @@ TEST_F(ShippedLanguageFileTest, FormatTextsCarryTheArgumentsTheirCallersPass) {
     for (const auto& path : ShippedLanguageFiles()) {
         SCOPED_TRACE(path.filename().string());
         LoadShipped(path);
-        EXPECT_EQ(Conversions(table_.IDS_MSGHEXWEPKEYINVALID), "d");
-        EXPECT_EQ(Conversions(table_.IDS_MSGASCIIWEPKEYINVALID), "d");
-        EXPECT_EQ(Conversions(table_.IDS_KEY_LENGTH_DESCRIPTION_HEX), "s");
-
+        for (const FormattedKey& key : FormattedKeys()) {
+            const std::string& text = table_.*key.text;
+            EXPECT_TRUE(FormatAccepts(text, KindsOf(key.arguments))) << key.name << ": " << text;
+        }
         const std::string* tooltips[] = {&table_.IDS_NORVANE_LOST, &table_.IDS_NORVANE_GOOD, &table_.IDS_NORVANE_NORMAL,
                                          &table_.IDS_NORVANE_WEAK, &table_.IDS_NORVANE_NOTEXIST};
         for (const std::string* tooltip : tooltips) {
-            EXPECT_EQ(Conversions(*tooltip), "") << *tooltip;
-            // The tray keeps 127 characters; "%%" shows as one.
-            std::string shown = *tooltip;
-            for (size_t at = shown.find("%%"); at != std::string::npos; at = shown.find("%%", at + 1)) shown.erase(at, 1);
-            EXPECT_LE(zelvin::Utf8ToUtf16(shown).size(), 127u) << *tooltip;
+            // The tray keeps 127 UTF-16 units of the formatted text.
+            EXPECT_LE(zelvin::Utf8ToUtf16(FormatText(*tooltip, {})).size(), 127u) << *tooltip;
+        }
+    }
+}
+
+// A user-edited language file may put anything into a text the program
+// formats. Each hostile text goes into every formatted key; it is formatted
+// only when it asks for exactly what the key's caller passes, and otherwise
+// shown as written ("%%" as "%").
+TEST_F(UiStringsTest, HostileFormatTextsInEveryFormattedKey) {
+    struct Hostile {
+        const char* text;
+        const char* withoutArguments;  // shown for a tooltip
+        const char* withKeyNumber;     // shown for a WEP key prompt, key 2
+        const char* withLineBreak;     // shown for the key-length note
+    } cases[] = {
+        {"%s", "%s", "%s", "\n"},
+        {"%d", "%d", "2", "%d"},
+        {"%n", "%n", "%n", "%n"},
+        {"%d%n", "%d%n", "%d%n", "%d%n"},
+        {"%*d", "%*d", "%*d", "%*d"},
+        {"%.*s", "%.*s", "%.*s", "%.*s"},
+        {"%I64d", "%I64d", "%I64d", "%I64d"},
+        {"%p", "%p", "%p", "%p"},
+        {"%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s",
+         "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s"},
+        {"%d %d", "%d %d", "%d %d", "%d %d"},
+        {"%", "%", "%", "%"},
+        {"Signal at 100%", "Signal at 100%", "Signal at 100%", "Signal at 100%"},
+        {"Key %d, 100%% sure", "Key %d, 100% sure", "Key 2, 100% sure", "Key %d, 100% sure"},
+        {"50% off", "50% off", "502ff", "50% off"},  // "% o" is a conversion
+        {"%-3d|", "%-3d|", "2  |", "%-3d|"},
+    };
+    for (const Hostile& c : cases) {
+        std::string file = "[Strings]\n";
+        for (const FormattedKey& key : FormattedKeys()) file += std::string(key.name) + "=" + c.text + "\n";
+        AddLanguageFile("0409", file);
+        CUISTR table;
+        table.Load();
+        for (const FormattedKey& key : FormattedKeys()) {
+            const std::string shown = FormatText(table.*key.text, std::span<const FormatArg>(key.arguments));
+            const std::vector<FormatArgKind> kinds = KindsOf(key.arguments);
+            const char* expected = kinds.empty()                          ? c.withoutArguments
+                                   : kinds[0] == FormatArgKind::Text ? c.withLineBreak
+                                                                          : c.withKeyNumber;
+            EXPECT_EQ(shown, expected) << key.name << " = " << c.text;
         }
     }
 }

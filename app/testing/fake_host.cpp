@@ -24,6 +24,7 @@ bool FakeHost::TrayAdd(TrayState state, const std::string& tooltip) {
     trayPresent = true;
     trayStates.push_back(state);
     lastTooltip = tooltip;
+    steps.push_back("tray");
     return true;
 }
 
@@ -31,6 +32,7 @@ bool FakeHost::TrayModify(TrayState state, const std::string& tooltip) {
     if (!trayPresent) return false;
     trayStates.push_back(state);
     lastTooltip = tooltip;
+    steps.push_back("tray");
     return true;
 }
 
@@ -77,6 +79,7 @@ std::unique_ptr<ConfigSheet> FakeHost::CreateSheet(const std::string& caption) {
     sheetCaptions.push_back(caption);
     ++sheet.created;
     sheet.movedTo.reset();
+    sheet.steps = &steps;
     return std::make_unique<FakeSheet>(sheet);
 }
 

@@ -23,6 +23,7 @@ struct FakeSheetState {
     ScreenRect helpButton{400, 350, 480, 372};
     std::optional<ScreenRect> movedTo;
     bool windowAlive = false;
+    std::vector<std::string>* steps = nullptr;  // the host's record of steps
 };
 
 class FakeSheet : public ConfigSheet {
@@ -36,7 +37,10 @@ public:
     void DestroyWindow() override { state_.windowAlive = false; }
     void BringToForeground() override { ++state_.foregroundRequests; }
     void SetSmallIcon(TrayState state) override { state_.smallIcons.push_back(state); }
-    void UpdateBlockAckPage() override { ++state_.blockAckUpdates; }
+    void UpdateBlockAckPage() override {
+        ++state_.blockAckUpdates;
+        if (state_.steps) state_.steps->push_back("block-ack page");
+    }
     ScreenRect WindowRect() override { return state_.window; }
     ScreenRect HelpButtonRect() override { return state_.helpButton; }
     void MoveTo(const ScreenRect& rect) override { state_.movedTo = rect; }
@@ -48,6 +52,10 @@ private:
 class FakeHost : public HideDlgHost {
 public:
     CHideDlg* dlg = nullptr;  // receives timer ticks
+    // What the window did through the host, in order: "tray" (the icon set),
+    // "events" (records appended to the store), "block-ack page" (the sheet
+    // asked to add or remove it).
+    std::vector<std::string> steps;
 
     // --- window ---
     std::optional<int> endResult;
@@ -124,7 +132,10 @@ public:
         startedPrograms.push_back({path, commandLine, folder});
         return true;
     }
-    void AppendEvents(const KX_802_11_EVENT_TABLE& table) override { appendedEvents.push_back(table); }
+    void AppendEvents(const KX_802_11_EVENT_TABLE& table) override {
+        appendedEvents.push_back(table);
+        steps.push_back("events");
+    }
     void ResetEventLogShown() override { ++eventLogResets; }
 
 private:

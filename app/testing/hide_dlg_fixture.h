@@ -14,6 +14,7 @@
 #include "app/testing/scripted_driver.h"
 #include "core/nvap_binding.h"
 #include "core/settings.h"
+#include "core/testing/scoped_globals.h"
 #include "platform/memory/memory_platform.h"
 
 class HideDlgTest : public ::testing::Test {
@@ -24,9 +25,7 @@ protected:
     void SetUp() override {
         zelvin::SetCurrentPlatform(&platform);
         platform.files[kSettingsPath] = "[Settings]\r\nDebugMode=1\r\n";
-        NVAPAPI = CNvApApi{};  // each test starts from a process that has loaded nothing
         LoadSettings(NVAPAPI.m_Settings);
-        G_bDeviceRemoved = 0;
         driver.adapters = {MakeAdapter("USB Wireless", "USB\\VID_1&PID_1")};
         dlg = std::make_unique<CHideDlg>(host);
         host.dlg = dlg.get();
@@ -63,7 +62,12 @@ protected:
     }
 
     zelvin::MemoryPlatform platform;
+    // Each test starts from a process that has loaded nothing and seen no
+    // device change, and leaves the process as it found it.
+    ScopedGlobal<CNvApApi> binding{NVAPAPI, CNvApApi{}};
+    ScopedGlobal<int> deviceRemoved{G_bDeviceRemoved, 0};
     ScriptedDriver driver;
+    ScopedGlobal<ScriptedDriver*> currentDriver{ScriptedDriver::current};
     FakeHost host;
     std::unique_ptr<CHideDlg> dlg;
 };

@@ -70,6 +70,33 @@ TEST_F(Win32Sample, SheetGainsAndLosesPage) { CheckSheetGainsAndLosesPage(driver
 TEST_F(Win32Sample, SheetButtons) { CheckSheetButtons(driver); }
 TEST_F(Win32Sample, ModalDialog) { CheckModalDialog(driver); }
 
+// Looks at the Apply button as the platform made the sheet, before the
+// toolkit's own initialisation hides the buttons.
+class ApplyWatchingSheet : public PropertySheet {
+public:
+    ApplyWatchingSheet() : PropertySheet("Apply") { AddPage(page_); }
+    bool applyShownByPlatform = true;
+
+protected:
+    bool OnInitDialog() override {
+        HWND apply = GetDlgItem(ToHwnd(Handle()), kSheetApply);
+        applyShownByPlatform = apply != nullptr && (GetWindowLongPtrW(apply, GWL_STYLE) & WS_VISIBLE) != 0;
+        return PropertySheet::OnInitDialog();
+    }
+
+private:
+    SamplePage page_;
+};
+
+// The header asks for no Apply button at all, rather than only hiding it later.
+TEST_F(Win32Sample, ThePlatformMakesTheSheetWithoutAnApplyButton) {
+    ApplyWatchingSheet sheet;
+    ASSERT_TRUE(sheet.Create(nullptr));
+    EXPECT_FALSE(sheet.applyShownByPlatform);
+    EXPECT_FALSE(sheet.Button(kSheetApply).IsVisible());
+    sheet.DestroyWindow();
+}
+
 TEST_F(Win32Sample, TheApplicationRunsWithCommonControlsSix) {
     // The manifest makes the loader take the version 6 assembly from the
     // side-by-side store instead of the system folder's version 5.

@@ -346,7 +346,9 @@ bool Win32SheetSite::Create(HWND parent) {
     caption_ = ToWide(sheet_.Caption());
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
-    header.dwFlags = PSH_MODELESS | PSH_USECALLBACK | PSH_HASHELP;
+    // The pages apply their own changes: the sheet has no Apply button at all
+    // (its OK, Cancel and Help are hidden once it is made).
+    header.dwFlags = PSH_MODELESS | PSH_USECALLBACK | PSH_HASHELP | PSH_NOAPPLYNOW;
     if (sheet_.HeaderIcon() != nullptr) {
         header.dwFlags |= PSH_USEHICON;
         header.hIcon = reinterpret_cast<HICON>(sheet_.HeaderIcon());
