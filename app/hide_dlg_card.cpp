@@ -2,7 +2,7 @@
 // running driver.
 #include <cstring>
 
-#include "app/access_control_from_store.h"
+#include "security/access_control_records.h"
 #include "app/hide_dlg.h"
 #include "app/ssid_text.h"
 #include "core/nvap_binding.h"

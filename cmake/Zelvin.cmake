@@ -23,6 +23,17 @@ if(ZELVIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# libFuzzer targets (fuzz/), clang only: everything is built with coverage
+# for the fuzzer and with AddressSanitizer and UBSan, so a finding is a crash.
+option(ZELVIN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(ZELVIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZELVIN_FUZZ needs clang: configure with the fuzz preset")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 macro(zelvin_find_gtest)
   if(CMAKE_CROSSCOMPILING)
     # No packaged GoogleTest for MinGW: build Debian's shipped sources for the target.
@@ -50,6 +61,11 @@ function(zelvin_add_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "${T_LABELS}"
     ENVIRONMENT "ZELVIN_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp;ZELVIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZELVIN_STAGE_DIR=${ZELVIN_STAGE_DIR}")
+  # Tests on real windows share one display: the keys and clicks one of them
+  # sends would land in another's window, so they take turns.
+  if("gui" IN_LIST T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK desktop)
+  endif()
 endfunction()
 
 # Copies a built target into the stage folder, laid out as an installation.

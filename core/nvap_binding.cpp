@@ -7,7 +7,13 @@
 #include "platform/platform.h"
 
 // Constant-initialised, so a trace from any static initialiser finds it ready.
+// clang before 17 cannot evaluate libstdc++'s constexpr std::string, so the
+// fuzz build (clang) leaves the promise out; the object is the same.
+#if defined(__clang__) && __clang_major__ < 17 && defined(__GLIBCXX__)
+CNvApApi NVAPAPI;
+#else
 constinit CNvApApi NVAPAPI;
+#endif
 
 namespace nvap {
 

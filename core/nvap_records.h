@@ -148,6 +148,10 @@ struct KX_802_11_BA_CAPABILITY {
     unsigned char AutoBA;        // 1 automatic set-up, 0 manual
 };
 
+// The same content packed into one 32-bit value: the stored form, passed by
+// value to NVAP_WriteBACap. core/ba_capability_word.h packs and unpacks it.
+using KX_802_11_BA_CAPABILITY_WORD = std::uint32_t;
+
 struct KX_802_11_BA_TID_SLOT {
     std::uint16_t Value;
     unsigned char Reserved[2];
@@ -346,22 +350,33 @@ static_assert(offsetof(KX_802_11_ACCESS_CONTROL, EntryCount) == 4);
 static_assert(offsetof(KX_802_11_ACCESS_CONTROL, Entry) == 8);
 
 NVAP_CHECK_RECORD(KX_802_11_BA_CAPABILITY, 8);
+static_assert(offsetof(KX_802_11_BA_CAPABILITY, CarriedByte1) == 1);
 static_assert(offsetof(KX_802_11_BA_CAPABILITY, Policy) == 2);
+static_assert(offsetof(KX_802_11_BA_CAPABILITY, MpduDensity) == 3);
+static_assert(offsetof(KX_802_11_BA_CAPABILITY, AmsduEnable) == 4);
+static_assert(offsetof(KX_802_11_BA_CAPABILITY, AmsduSize) == 5);
+static_assert(offsetof(KX_802_11_BA_CAPABILITY, MmpsMode) == 6);
 static_assert(offsetof(KX_802_11_BA_CAPABILITY, AutoBA) == 7);
+static_assert(sizeof(KX_802_11_BA_CAPABILITY_WORD) == 4);
+NVAP_CHECK_RECORD(KX_802_11_BA_TID_SLOT, 4);
 NVAP_CHECK_RECORD(KX_802_11_BLOCK_ACK_ENTRY, 48);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_ENTRY, TidBitmap) == 6);
+static_assert(offsetof(KX_802_11_BLOCK_ACK_ENTRY, Reserved) == 7);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_ENTRY, TidValue) == 8);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_ENTRY, TidSlot) == 16);
 NVAP_CHECK_RECORD(KX_802_11_BLOCK_ACK_TABLE, 3076);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_TABLE, Recipient) == 1536);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_TABLE, OriginatorCount) == 3072);
 static_assert(offsetof(KX_802_11_BLOCK_ACK_TABLE, RecipientCount) == 3073);
+static_assert(offsetof(KX_802_11_BLOCK_ACK_TABLE, Reserved) == 3074);
 NVAP_CHECK_RECORD(KX_802_11_BA_SESSION_REQUEST, 14);
 static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, MacAddress) == 1);
 static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, Tid) == 7);
 static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, BaWinSize) == 8);
+static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, Reserved0) == 9);
 static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, AddValue) == 10);
 static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, AllTid) == 12);
+static_assert(offsetof(KX_802_11_BA_SESSION_REQUEST, Reserved1) == 13);
 
 NVAP_CHECK_RECORD(KX_802_11_MAC_ENTRY, 10);
 static_assert(offsetof(KX_802_11_MAC_ENTRY, AssocId) == 6);

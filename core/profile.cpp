@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/trace.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 
@@ -27,6 +28,41 @@ std::u16string DecodeProfileFile(const std::string& bytes) {
     }
     if (startsWith("\xEF\xBB\xBF")) return zelvin::Utf8ToUtf16(std::string_view(bytes).substr(3));
     return zelvin::Utf8ToUtf16(bytes);
+}
+
+bool HasByteOrderMark(const std::string& bytes) {
+    const std::string_view start = std::string_view(bytes).substr(0, 2);
+    return start == "\xFF\xFE" || start == "\xFE\xFF";
+}
+
+// Well-formed UTF-8 without NUL bytes: what a text file in the program's
+// encoding holds. (Overlong forms and surrogates count as malformed.)
+bool IsUtf8Text(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead == 0) return false;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned long code = 0;
+        if ((lead & 0xE0) == 0xC0) length = 2, code = lead & 0x1Fu;
+        else if ((lead & 0xF0) == 0xE0) length = 3, code = lead & 0x0Fu;
+        else if ((lead & 0xF8) == 0xF0) length = 4, code = lead & 0x07u;
+        else return false;
+        if (i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        static const unsigned long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
 }
 
 // 0x1A is the old end-of-file mark, which the Windows reader also skips.
@@ -125,9 +161,23 @@ std::string DefaultResult(std::string_view defaultValue, size_t bufferChars) {
 }  // namespace
 
 ProfileFile::ProfileFile(const std::string& path) : path_(path) {
-    if (const std::optional<std::string> bytes = zelvin::CurrentPlatform().ReadWholeFile(path)) {
-        text_ = DecodeProfileFile(*bytes);
+    const std::optional<std::string> bytes = zelvin::CurrentPlatform().ReadFileStart(path, kMaxProfileFileBytes);
+    if (!bytes) {
+        problem_ = ProfileFileProblem::Missing;
+        return;
     }
+    if (bytes->size() > kMaxProfileFileBytes) {
+        problem_ = ProfileFileProblem::TooLarge;
+        TraceOut("[Zelvin] %s holds more than %u bytes and is not read; its values are the defaults\n", path.c_str(),
+                 static_cast<unsigned>(kMaxProfileFileBytes));
+        return;
+    }
+    const std::string_view utf8 = std::string_view(*bytes).substr(bytes->rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    if (!HasByteOrderMark(*bytes) && !IsUtf8Text(utf8)) {
+        problem_ = ProfileFileProblem::NotText;
+        TraceOut("[Zelvin] %s is not UTF-8 or UTF-16 text; what cannot be read takes its default\n", path.c_str());
+    }
+    text_ = DecodeProfileFile(*bytes);
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view defaultValue,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/nvap_binding.h"
+#include "core/testing/scoped_globals.h"
 #include "platform/memory/memory_platform.h"
 
 namespace {
@@ -147,6 +149,76 @@ TEST(ProfileFileTest, ReadsTheFileOnceForManyLookups) {
     EXPECT_EQ(file.GetString("Strings", "IDS_A", "", 4), "fir");
     EXPECT_EQ(file.GetString("Strings", "IDS_A", "", 0), "");
     EXPECT_EQ(platform.reads, 1);
+    zelvin::SetCurrentPlatform(nullptr);
+}
+
+std::string Utf16LittleEndianWithMark(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// Files a user can break: too large, cut off, binary, in another encoding.
+// Each is read as far as it can be, the rest takes the defaults, and what is
+// wrong with the file is traced.
+TEST(ProfileFileTest, BadFilesGiveDefaultsAndATrace) {
+    const std::string good = "[S]\r\nK=v\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+        ProfileFileProblem problem;
+        const char* valueOfK;  // "dflt" when the key is not read
+        const char* traced;    // part of the trace line; empty: none
+    } cases[] = {
+        {"larger than the limit", good + std::string(kMaxProfileFileBytes, ';'), ProfileFileProblem::TooLarge,
+         "dflt", "is not read"},
+        {"exactly at the limit", good + std::string(kMaxProfileFileBytes - good.size(), ';'), ProfileFileProblem::None,
+         "v", ""},
+        {"truncated in the middle of the key's line", "[S]\r\nK=v\r\n[T]\r\nX=", ProfileFileProblem::None, "v", ""},
+        {"truncated in the middle of the key's name", "[S]\r\nL=1\r\nK", ProfileFileProblem::None, "dflt", ""},
+        {"binary after the key", good + Bytes("\x00\x01\xFF\xFE\x80 junk"), ProfileFileProblem::NotText, "v",
+         "not UTF-8"},
+        {"Latin-1 value", "[S]\nK=caf\xE9\n", ProfileFileProblem::NotText, "caf\xEF\xBF\xBD", "not UTF-8"},
+        {"UTF-16 with a byte-order mark", Utf16LittleEndianWithMark(good), ProfileFileProblem::None, "v", ""},
+        {"UTF-16 without a mark", Utf16LittleEndianWithMark(good).substr(2), ProfileFileProblem::NotText, "dflt",
+         "not UTF-8"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + good, ProfileFileProblem::None, "v", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelvin::MemoryPlatform platform;
+        zelvin::SetCurrentPlatform(&platform);
+        platform.files[kPath] = c.file;
+        ScopedGlobal<bool> debugMode(NVAPAPI.m_Settings.debugMode, true);
+        const ProfileFile file(kPath);
+        EXPECT_EQ(file.Problem(), c.problem);
+        EXPECT_EQ(file.GetString("S", "K", "dflt", 256), c.valueOfK);
+        const std::string traced = platform.debugLines.empty() ? "" : platform.debugLines.back();
+        if (*c.traced) EXPECT_NE(traced.find(c.traced), std::string::npos) << traced;
+        else EXPECT_TRUE(platform.debugLines.empty()) << traced;
+        zelvin::SetCurrentPlatform(nullptr);
+    }
+}
+
+// The platform hands the reader no more than it takes, however large the file.
+class LargeFilePlatform : public zelvin::MemoryPlatform {
+public:
+    std::optional<std::string> ReadWholeFile(const std::string&) override {
+        ADD_FAILURE() << "the whole file was asked for";
+        return std::nullopt;
+    }
+    std::optional<std::string> ReadFileStart(const std::string&, size_t maxBytes) override {
+        asked = maxBytes;
+        return std::string(maxBytes + 1, ';');
+    }
+    size_t asked = 0;
+};
+
+TEST(ProfileFileTest, AsksThePlatformForNoMoreThanTheLimit) {
+    LargeFilePlatform platform;
+    zelvin::SetCurrentPlatform(&platform);
+    EXPECT_EQ(GetProfileString(kPath, "S", "K", "dflt", 64), "dflt");
+    EXPECT_EQ(platform.asked, kMaxProfileFileBytes);
     zelvin::SetCurrentPlatform(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/profile.h"
 #include "platform/memory/memory_platform.h"
 
 namespace {
@@ -121,6 +122,22 @@ TEST_F(SettingsTest, NoFileGivesEveryDefault) {
     }
     LoadSettings(settings);
     for (const SettingEntry& entry : ProgramSettingEntries()) ExpectAbsentValue(settings, entry);
+}
+
+TEST_F(SettingsTest, AFileTooLargeToReadGivesEveryDefault) {
+    const ProgramSettings settings =
+        Load("[Settings]\r\nDebugMode=1\r\n[Advance]\r\nWaitforDriverInitialized=9\r\n" +
+             std::string(kMaxProfileFileBytes, '\n'));
+    for (const SettingEntry& entry : ProgramSettingEntries()) ExpectAbsentValue(settings, entry);
+}
+
+TEST_F(SettingsTest, AFileInUtf16WithAByteOrderMarkIsRead) {
+    std::string file = "\xFF\xFE";
+    for (char c : std::string("[Advance]\r\nWaitforDriverInitialized=9\r\n[Settings]\r\nDebugMode=1\r\n"))
+        file += std::string{c, '\0'};
+    const ProgramSettings settings = Load(file);
+    EXPECT_EQ(settings.waitforDriverInitialized, 9);
+    EXPECT_TRUE(settings.debugMode);
 }
 
 TEST_F(SettingsTest, EverySwitchIsReadFromItsOwnKey) {

@@ -70,4 +70,75 @@ TEST(EventMessageTest, CodeDecidesTheMessageColumn) {
     }
 }
 
+RecoveryTexts EnglishLikeRecoveryTexts() {
+    RecoveryTexts texts;
+    texts.reasons = {"back after the adapter returned (down %s)", "back after sleep (down %s)",
+                     "up once the driver was ready (down %s)", "back after the configuration was lost (down %s)",
+                     "back after the radio came on (down %s)"};
+    texts.seconds = "%d s";
+    texts.minutes = "%d min %d s";
+    texts.hours = "%d h %d min";
+    return texts;
+}
+
+TEST(DowntimeTest, SecondsThenMinutesThenHours) {
+    const RecoveryTexts texts = EnglishLikeRecoveryTexts();
+    const struct {
+        std::uint32_t seconds;
+        const char* expected;
+    } cases[] = {
+        {0, "0 s"},          {14, "14 s"},          {59, "59 s"},          {60, "1 min 0 s"},
+        {125, "2 min 5 s"},  {3599, "59 min 59 s"}, {3600, "1 h 0 min"},   {3 * 3600 + 7 * 60 + 59, "3 h 7 min"},
+        {0xFFFFFFFFu, "1193046 h 28 min"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDowntime(c.seconds, texts), c.expected) << c.seconds;
+}
+
+TEST(ProgramEventMessageTest, EachReasonHasItsOwnTextWithTheTimeDown) {
+    const RecoveryTexts texts = EnglishLikeRecoveryTexts();
+    const struct {
+        RecoveryReason reason;
+        std::uint32_t seconds;
+        const char* expected;
+    } cases[] = {
+        {RecoveryReason::AdapterReturned, 14, "back after the adapter returned (down 14 s)"},
+        {RecoveryReason::Resumed, 7260, "back after sleep (down 2 h 1 min)"},
+        {RecoveryReason::DriverLate, 5, "up once the driver was ready (down 5 s)"},
+        {RecoveryReason::ConfigurationLost, 2, "back after the configuration was lost (down 2 s)"},
+        {RecoveryReason::RadioOn, 61, "back after the radio came on (down 1 min 1 s)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatProgramEventMessage(ProgramEvent{c.reason, c.seconds}, texts), c.expected);
+    }
+}
+
+// The texts come from a language file a user may edit: a reason that asks
+// for something else than the one text, or a duration that asks for a text,
+// is shown as written and never formatted with what was not passed.
+TEST(ProgramEventMessageTest, EditedTextsThatAskForOtherArgumentsAreShownAsWritten) {
+    RecoveryTexts texts = EnglishLikeRecoveryTexts();
+    texts.reasons[0] = "back %d %s %n";
+    texts.seconds = "%s seconds";
+    EXPECT_EQ(FormatProgramEventMessage(ProgramEvent{RecoveryReason::AdapterReturned, 4}, texts), "back %d %s %n");
+    EXPECT_EQ(FormatProgramEventMessage(ProgramEvent{RecoveryReason::Resumed, 4}, texts),
+              "back after sleep (down %s seconds)");
+}
+
+// A note beside driver records: the notes speak by their reason, the driver
+// records by their code exactly as before, whatever the notes hold.
+TEST(EntryMessageTest, NotesAndDriverRecordsEachKeepTheirOwnMessages) {
+    const EventMessageTexts driverTexts = {"started", "joined", "left", "refused", "timed out", "rekeyed"};
+    const RecoveryTexts recoveryTexts = EnglishLikeRecoveryTexts();
+    KX_802_11_EVENT_LOG record{};
+    record.Event = 1;
+    record.MacAddress[5] = 0x42;
+    EXPECT_EQ(FormatEntryMessage(EventLogEntry(record), driverTexts, recoveryTexts), " 00-00-00-00-00-42 joined");
+    record.Event = 6;
+    EXPECT_EQ(FormatEntryMessage(EventLogEntry(record), driverTexts, recoveryTexts), "");
+    record.Event = 0xFFFF;
+    EXPECT_EQ(FormatEntryMessage(EventLogEntry(record), driverTexts, recoveryTexts), "");
+    const EventLogEntry note(1234, ProgramEvent{RecoveryReason::RadioOn, 9});
+    EXPECT_EQ(FormatEntryMessage(note, driverTexts, recoveryTexts), "back after the radio came on (down 9 s)");
+}
+
 }  // namespace

@@ -23,6 +23,12 @@ CEventLogPage::CEventLogPage(const PageContext& context) : PropertyPage(EventLog
     const CUISTR& text = m_context.text;
     m_strEventMsg = {text.IDS_EVENTMSG0, text.IDS_EVENTMSG1, text.IDS_EVENTMSG2,
                      text.IDS_EVENTMSG3, text.IDS_EVENTMSG4, text.IDS_EVENTMSG5};
+    m_recoveryTexts.reasons = {text.IDS_RECOVERY_ADAPTER_RETURNED, text.IDS_RECOVERY_RESUMED,
+                               text.IDS_RECOVERY_DRIVER_LATE, text.IDS_RECOVERY_CONFIG_LOST,
+                               text.IDS_RECOVERY_RADIO_ON};
+    m_recoveryTexts.seconds = text.IDS_DOWNTIME_SECONDS;
+    m_recoveryTexts.minutes = text.IDS_DOWNTIME_MINUTES;
+    m_recoveryTexts.hours = text.IDS_DOWNTIME_HOURS;
 }
 
 bool CEventLogPage::OnInitDialog() {
@@ -58,13 +64,13 @@ void CEventLogPage::RefreshList() {
     Control& list = Item(kIdEventList);
     const int rows = list.ItemCount();
     std::size_t& shown = m_context.eventLogShown;
-    const std::vector<KX_802_11_EVENT_LOG>& store = m_context.eventLog;
+    const std::vector<EventLogEntry>& store = m_context.eventLog;
     const std::size_t first = shown;
     const std::size_t size = store.size();
     for (std::size_t i = first; i < size; ++i) {
-        const KX_802_11_EVENT_LOG& record = store[i];
-        const int row = list.InsertItem(rows + static_cast<int>(i - first), FormatEventTime(record));
-        list.SetSubItemText(row, 1, FormatEventMessage(record, m_strEventMsg));
+        const EventLogEntry& entry = store[i];
+        const int row = list.InsertItem(rows + static_cast<int>(i - first), FormatEventTime(entry.record));
+        list.SetSubItemText(row, 1, FormatEntryMessage(entry, m_strEventMsg, m_recoveryTexts));
     }
     if (first < size) shown = size;
     while (list.ItemCount() > kMaxRows) list.DeleteItem(0);

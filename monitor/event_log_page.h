@@ -1,7 +1,8 @@
-// The configuration sheet's event log page: the stored driver events as a
-// two-column list (local time, message), at most 100 rows, refreshed every
-// 2 seconds while the page is active, and a CLEAR button that empties the
-// list and the store.
+// The configuration sheet's event log page: the stored driver events and the
+// program's own notes (the access point back after an outage) as a two-column
+// list (local time, message), at most 100 rows, refreshed every 2 seconds
+// while the page is active, and a CLEAR button that empties the list and the
+// store.
 #pragma once
 
 #include "monitor/event_log_format.h"
@@ -36,4 +37,5 @@ private:
 
     PageContext m_context;
     EventMessageTexts m_strEventMsg;
+    RecoveryTexts m_recoveryTexts;
 };

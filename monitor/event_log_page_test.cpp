@@ -72,6 +72,11 @@ protected:
         texts_.IDS_EVENTMSG3 = "changed";
         texts_.IDS_EVENTMSG4 = "refused";
         texts_.IDS_EVENTMSG5 = "timed out";
+        texts_.IDS_RECOVERY_ADAPTER_RETURNED = "back after the adapter returned (down %s)";
+        texts_.IDS_RECOVERY_RESUMED = "back after sleep (down %s)";
+        texts_.IDS_DOWNTIME_SECONDS = "%d s";
+        texts_.IDS_DOWNTIME_MINUTES = "%d min %d s";
+        texts_.IDS_DOWNTIME_HOURS = "%d h %d min";
         ClearEventStore();
     }
     void TearDown() override {
@@ -142,6 +147,23 @@ TEST_F(EventLogPageTest, RowsShowTheLocalTimeAndTheMessageOfEachCode) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"AP started", " 02-00-00-00-00-01 joined",
                                                     " 02-00-00-00-00-02 timed out", ""}));
     EXPECT_EQ(G_nEventLogShown, 4u);
+}
+
+// The program's notes sit between the driver's rows in store order, with
+// their own time and text; the driver's rows read as they always did.
+TEST_F(EventLogPageTest, ProgramNotesShowTheirTimeAndReasonBetweenDriverRows) {
+    OpenSheet();
+    Store(0, 2);
+    AppendProgramEvent(kBaseStamp + 10 * kOneSecond, ProgramEvent{RecoveryReason::AdapterReturned, 14});
+    KX_802_11_EVENT_LOG unknown = Event(11, 6);
+    AppendEventRecords(&unknown, 1);
+    AppendProgramEvent(kBaseStamp + 20 * kOneSecond, ProgramEvent{RecoveryReason::Resumed, 3725});
+    Tick();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{JoinedMessage(0), JoinedMessage(1),
+                                                    "back after the adapter returned (down 14 s)", "",
+                                                    "back after sleep (down 1 h 2 min)"}));
+    EXPECT_EQ(List().ItemText(2), "2026 / 03 / 04 - 06 : 06 : 17");
+    EXPECT_EQ(List().ItemText(4), "2026 / 03 / 04 - 06 : 06 : 27");
 }
 
 TEST_F(EventLogPageTest, NewSheetListsTheWholeStoreAtItsFirstTick) {

@@ -2,23 +2,30 @@
 
 #include <algorithm>
 
-std::vector<KX_802_11_EVENT_LOG> G_EventLogArray;
+std::vector<EventLogEntry> G_EventLogArray;
 std::size_t G_nEventLogShown = 0;
+
+void AppendEventEntries(std::vector<EventLogEntry>& store, std::size_t& shown, const EventLogEntry* entries,
+                        std::size_t count) {
+    if (!entries || count == 0) return;
+    if (count > kMaxStoredEvents) {  // only the newest 100 can ever be kept
+        entries += count - kMaxStoredEvents;
+        count = kMaxStoredEvents;
+    }
+    const std::size_t size = store.size();
+    if (size + count > kMaxStoredEvents) {
+        const std::size_t excess = std::min(size + count - kMaxStoredEvents, size);
+        store.erase(store.begin(), store.begin() + static_cast<std::ptrdiff_t>(excess));
+        shown = shown > excess ? shown - excess : 0;
+    }
+    store.insert(store.end(), entries, entries + count);
+    shown = std::min(shown, store.size());
+}
 
 void AppendEventRecords(const KX_802_11_EVENT_LOG* records, std::size_t count) {
     if (!records || count == 0) return;
-    if (count > kMaxStoredEvents) {  // only the newest 100 can ever be kept
-        records += count - kMaxStoredEvents;
-        count = kMaxStoredEvents;
-    }
-    const std::size_t size = G_EventLogArray.size();
-    if (size + count > kMaxStoredEvents) {
-        const std::size_t excess = std::min(size + count - kMaxStoredEvents, size);
-        G_EventLogArray.erase(G_EventLogArray.begin(), G_EventLogArray.begin() + static_cast<std::ptrdiff_t>(excess));
-        G_nEventLogShown = G_nEventLogShown > excess ? G_nEventLogShown - excess : 0;
-    }
-    G_EventLogArray.insert(G_EventLogArray.end(), records, records + count);
-    G_nEventLogShown = std::min(G_nEventLogShown, G_EventLogArray.size());
+    const std::vector<EventLogEntry> entries(records, records + count);
+    AppendEventEntries(G_EventLogArray, G_nEventLogShown, entries.data(), entries.size());
 }
 
 void AppendEventTable(const KX_802_11_EVENT_TABLE& table) {
@@ -27,8 +34,13 @@ void AppendEventTable(const KX_802_11_EVENT_TABLE& table) {
     AppendEventRecords(table.Log, count);
 }
 
-void ClearEventStore(std::vector<KX_802_11_EVENT_LOG>& records, std::size_t& shown) {
-    records.clear();
+void AppendProgramEvent(std::uint64_t fileTime, const ProgramEvent& note) {
+    const EventLogEntry entry(fileTime, note);
+    AppendEventEntries(G_EventLogArray, G_nEventLogShown, &entry, 1);
+}
+
+void ClearEventStore(std::vector<EventLogEntry>& entries, std::size_t& shown) {
+    entries.clear();
     shown = 0;
 }
 

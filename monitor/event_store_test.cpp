@@ -25,7 +25,7 @@ std::vector<KX_802_11_EVENT_LOG> Events(std::uint32_t firstSerial, std::size_t c
 
 std::vector<std::uint32_t> StoredSerials() {
     std::vector<std::uint32_t> serials;
-    for (const auto& record : G_EventLogArray) serials.push_back(record.EventTime.dwLowDateTime);
+    for (const EventLogEntry& entry : G_EventLogArray) serials.push_back(entry.record.EventTime.dwLowDateTime);
     return serials;
 }
 
@@ -125,6 +125,43 @@ TEST_F(EventStoreTest, ClearEmptiesTheStoreAndResetsTheShownCount) {
     ClearEventStore();
     EXPECT_TRUE(G_EventLogArray.empty());
     EXPECT_EQ(G_nEventLogShown, 0u);
+}
+
+// The program's notes take places in the store like driver records: they
+// count towards the 100, are dropped oldest first with them, and keep their
+// kind, so a driver record never turns into a note or back.
+TEST_F(EventStoreTest, ProgramNotesCountTowardsTheHundredBesideDriverRecords) {
+    Hold(98, 98);
+    const ProgramEvent note{RecoveryReason::Resumed, 14};
+    AppendProgramEvent(2000, note);
+    auto fresh = Events(1000, 2);
+    AppendEventRecords(fresh.data(), fresh.size());
+    ASSERT_EQ(G_EventLogArray.size(), 100u);
+    EXPECT_EQ(G_nEventLogShown, 97u) << "one old record made room";
+    EXPECT_EQ(StoredSerials().front(), 1u);
+    EXPECT_EQ(G_EventLogArray[97].record.EventTime.dwLowDateTime, 2000u);
+    EXPECT_EQ(G_EventLogArray[97].program, note);
+    EXPECT_FALSE(G_EventLogArray[98].program.has_value());
+    EXPECT_FALSE(G_EventLogArray[99].program.has_value());
+
+    // 97 more driver records push out everything older than the note, then the note.
+    auto more = Events(3000, 97);
+    AppendEventRecords(more.data(), more.size());
+    EXPECT_EQ(G_EventLogArray.front().program, note);
+    EXPECT_EQ(G_nEventLogShown, 0u);
+    auto last = Events(4000, 1);
+    AppendEventRecords(last.data(), last.size());
+    for (const EventLogEntry& entry : G_EventLogArray) EXPECT_FALSE(entry.program.has_value());
+}
+
+TEST_F(EventStoreTest, ANoteKeepsItsTimeAndLeavesTheDriverFieldsZero) {
+    const std::uint64_t fileTime = 0x0123456789ABCDEFull;
+    AppendProgramEvent(fileTime, ProgramEvent{RecoveryReason::RadioOn, 3});
+    ASSERT_EQ(G_EventLogArray.size(), 1u);
+    const EventLogEntry& entry = G_EventLogArray.front();
+    EXPECT_EQ(EventFileTime(entry.record), fileTime);
+    EXPECT_EQ(entry.record.Event, 0u);
+    for (unsigned char byte : entry.record.MacAddress) EXPECT_EQ(byte, 0u);
 }
 
 TEST(EventFileTimeTest, JoinsTheTwoHalves) {

@@ -2,7 +2,7 @@
 add_library(zelvin_events STATIC
   ${CMAKE_CURRENT_LIST_DIR}/event_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_log_format.cpp)
-target_link_libraries(zelvin_events PUBLIC zelvin_platform)
+target_link_libraries(zelvin_events PUBLIC zelvin_platform zelvin_core)
 
 add_library(zelvin_event_log_page STATIC ${CMAKE_CURRENT_LIST_DIR}/event_log_page.cpp)
 target_link_libraries(zelvin_event_log_page PUBLIC zelvin_events zelvin_toolkit zelvin_ui_strings zelvin_core)

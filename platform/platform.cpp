@@ -8,6 +8,12 @@ namespace {
 Platform* g_platform = nullptr;
 }
 
+std::optional<std::string> Platform::ReadFileStart(const std::string& path, size_t maxBytes) {
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    if (bytes && bytes->size() > maxBytes) bytes->resize(maxBytes + 1);
+    return bytes;
+}
+
 Platform& CurrentPlatform() {
     if (!g_platform) g_platform = CreateDefaultPlatform();
     return *g_platform;

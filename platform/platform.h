@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvin {
 
@@ -29,6 +30,10 @@ public:
 
     // The whole file as bytes; nullopt when it cannot be read.
     virtual std::optional<std::string> ReadWholeFile(const std::string& path) = 0;
+    // At most the first maxBytes + 1 bytes of the file, so that a caller
+    // sees a file larger than it takes without holding all of it; nullopt
+    // when it cannot be read.
+    virtual std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes);
 
     // The system default language identifier (LANGID), e.g. 0x0409.
     virtual uint16_t SystemDefaultLanguage() = 0;
@@ -44,6 +49,30 @@ public:
     // Opens a document with the shell's "open" verb in a normal window owned
     // by ownerWindow (a native window handle, may be null).
     virtual bool ShellOpen(const std::string& /*path*/, void* /*ownerWindow*/) { return false; }
+    // The calling thread's last error code, as the system left it after the
+    // most recent call that failed (what a failure trace reports).
+    virtual uint32_t LastErrorCode() { return 0; }
+
+    // --- The About page: version resources, file times, network adapters ---
+    struct FileVersion {
+        uint32_t fileVersionMS = 0;  // the fixed file version, most significant half
+        uint32_t fileVersionLS = 0;
+        std::string legalCopyright;  // "\\StringFileInfo\\040904B0\\LegalCopyright", UTF-8; empty when absent
+    };
+    // nullopt when the file does not exist or has no version resource.
+    virtual std::optional<FileVersion> FileVersionResource(const std::string& /*path*/) { return std::nullopt; }
+    // Last modification time in 100-ns intervals since 1601 UTC; nullopt
+    // when the file's status cannot be read.
+    virtual std::optional<uint64_t> FileModificationTime(const std::string& /*path*/) { return std::nullopt; }
+    struct NetworkAdapter {
+        std::string hardwareAddress;  // raw bytes, as long as the system reports it
+        std::string ipAddress;        // first IPv4 address, dotted
+        std::string ipMask;           // its mask
+        std::string gateway;          // first gateway
+    };
+    // The system's network adapters with their IPv4 settings; nullopt when the
+    // list cannot be had.
+    virtual std::optional<std::vector<NetworkAdapter>> NetworkAdapters() { return std::nullopt; }
 };
 
 // Calendar fields of a time stamp in 100-ns intervals since 1 January 1601,

@@ -7,7 +7,8 @@ Tray pictures, one per state, at 16 and 32 pixels:
   tray_weak.ico      one orange bar, three empty
   tray_lost.ico      a grey antenna, crossed out
   tray_notexist.ico  empty bars under a red "none" sign
-and the program icon zelvin.ico at 16, 32 and 48 pixels.
+the program icon zelvin.ico and the installer's zelvin_setup.ico (the program
+icon with an arrow into a tray) at 16, 32 and 48 pixels.
 
 Every shape carries a dark outline and empty parts a light translucent fill,
 so the pictures read on light and on dark taskbars. Shapes are drawn with
@@ -230,6 +231,21 @@ def draw_program(canvas):
         canvas.paint(ring(8.0, 7.0, radius - 0.7, radius + 0.7, 315, 45), WHITE)
 
 
+def draw_setup(canvas):
+    """The program icon with a green arrow pointing into a tray: the installer."""
+    draw_program(canvas)
+    ow = canvas.outline_width()
+    arrow = union(rect(10.6, 7.2, 13.4, 11.0), polygon([(8.6, 10.6), (15.4, 10.6), (12.0, 14.2)]))
+    tray = union(rect(7.6, 14.0, 16.0, 16.0), rect(7.6, 12.6, 9.0, 16.0), rect(14.6, 12.6, 16.0, 16.0))
+    outlined = union(
+        rect(10.6 - ow, 7.2 - ow, 13.4 + ow, 11.0),
+        polygon([(8.6 - 1.4 * ow, 10.6 - ow), (15.4 + 1.4 * ow, 10.6 - ow), (12.0, 14.2 + 1.4 * ow)]),
+        rect(7.6 - ow, 12.6 - ow, 16.0, 16.0))
+    canvas.paint(outlined, OUTLINE)
+    canvas.paint(tray, LIGHT_GREY)
+    canvas.paint(arrow, GREEN)
+
+
 # ---- .ico writer ----
 
 def bitmap_image(rows):
@@ -271,6 +287,7 @@ PICTURES = {
     "tray_lost.ico": (draw_lost, (16, 32)),
     "tray_notexist.ico": (draw_notexist, (16, 32)),
     "zelvin.ico": (draw_program, (16, 32, 48)),
+    "zelvin_setup.ico": (draw_setup, (16, 32, 48)),
 }
 
 

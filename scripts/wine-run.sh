@@ -35,4 +35,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
             touch "$WINEPREFIX/.unmanaged-$exe"
     fi
 ) 9>"$WINEPREFIX.lock"
-exec wine "$@"
+# The program's output goes through a file: Wine services that a program
+# starts (the desktop's explorer among them) inherit its output and outlive
+# it, and a pipe they hold open would keep ctest waiting for its end.
+output=$(mktemp)
+wine "$@" >"$output" 2>&1 </dev/null
+status=$?
+cat "$output"
+rm -f "$output"
+exit $status

@@ -1,14 +1,11 @@
-// The block-ack capability record and its packed 32-bit stored form.
+// The block-ack capability the simulated adapter starts with. The packed
+// stored form is the program's own codec (core/ba_capability_word.h).
 #pragma once
 
-#include <cstdint>
-
+#include "core/ba_capability_word.h"
 #include "core/nvap_records.h"
 
 namespace simdrv {
-
-uint32_t PackBaCapability(const KX_802_11_BA_CAPABILITY& cap);
-KX_802_11_BA_CAPABILITY UnpackBaCapability(uint32_t word);
 
 // Aggregation on, automatic set-up, density 5, A-MSDU off, SM power save off.
 KX_802_11_BA_CAPABILITY DefaultBaCapability();

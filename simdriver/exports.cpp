@@ -43,9 +43,26 @@ void InstallAdapter(std::unique_ptr<SimAdapter> adapter) {
 
 }  // namespace simdrv
 
+namespace simdrv {
+namespace {
+// Ends a call on every way out of an entry point, still under the lock.
+class CallEnd {
+public:
+    explicit CallEnd(SimAdapter& sim) : sim_(sim) {}
+    ~CallEnd() { sim_.EndCall(); }
+    CallEnd(const CallEnd&) = delete;
+    CallEnd& operator=(const CallEnd&) = delete;
+
+private:
+    SimAdapter& sim_;
+};
+}  // namespace
+}  // namespace simdrv
+
 #define SIMDRV_ENTER(name)                                          \
     std::lock_guard<std::recursive_mutex> guard(simdrv::Lock());    \
     simdrv::SimAdapter& sim = simdrv::Adapter();                    \
+    simdrv::CallEnd callEnd(sim);                                   \
     sim.BeginCall();                                                \
     if (int faulted = 0; sim.FaultFires(#name, faulted)) return faulted
 

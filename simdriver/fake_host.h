@@ -28,6 +28,7 @@ struct FakeHostState {
     bool failWrites = false;
     int writes = 0;
     std::vector<std::string> madeDirectories;
+    std::optional<std::array<unsigned char, 6>> interfaceMac;  // the machine's network interface
 };
 
 class FakeHost : public Host {
@@ -42,7 +43,7 @@ public:
     }
     std::optional<std::string> ReadFile(const std::string& path) override {
         auto it = s_.files.find(path);
-        if (it == s_.files.end()) return std::nullopt;
+        if (it == s_.files.end() || it->second.size() > kMaxReadBytes) return std::nullopt;
         return it->second;
     }
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
@@ -71,6 +72,7 @@ public:
     }
     void DebugOutput(std::string_view line) override { s_.trace.emplace_back(line); }
     uint64_t RandomSeed() override { return 42; }
+    std::optional<std::array<unsigned char, 6>> NetworkInterfaceMac() override { return s_.interfaceMac; }
 
 private:
     FakeHostState& s_;

@@ -3,6 +3,7 @@
 // tests a fake one with a clock and files they control.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,9 @@
 #include <string_view>
 
 namespace simdrv {
+
+// The most a file of the library (store, scenario) may hold.
+inline constexpr size_t kMaxReadBytes = 1024 * 1024;
 
 class Host {
 public:
@@ -19,6 +23,9 @@ public:
     virtual uint64_t NowFileTime() = 0;
     virtual std::optional<std::string> GetEnv(const char* name) = 0;
 
+    // nullopt when the file cannot be read or holds more than kMaxReadBytes:
+    // the library's files are small, and a huge one must not take the
+    // program's memory.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     // Replaces the file so that a reader, or a crash at any moment, sees the
     // old or the new content and never a mix.
@@ -44,6 +51,10 @@ public:
     virtual void DebugOutput(std::string_view line) = 0;
     // Entropy for the factory passphrase and the simulation's seed.
     virtual uint64_t RandomSeed() = 0;
+
+    // The 6-byte hardware address of the first of the machine's network
+    // interfaces that has an IPv4 address; nullopt when there is none.
+    virtual std::optional<std::array<unsigned char, 6>> NetworkInterfaceMac() { return std::nullopt; }
 };
 
 // The host of the platform the library is built for.

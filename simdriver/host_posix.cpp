@@ -50,10 +50,11 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override {
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (in.bad()) return std::nullopt;
-        return bytes.str();
+        std::string bytes(kMaxReadBytes + 1, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (in.bad() || static_cast<size_t>(in.gcount()) > kMaxReadBytes) return std::nullopt;
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return bytes;
     }
 
     bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {

@@ -1,8 +1,10 @@
 // The host on Windows: the library's edge to the operating system.
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 
+#include "platform/platform.h"
 #include "platform/win32/win32_text.h"
 #include "simdriver/host.h"
 
@@ -40,9 +42,11 @@ public:
         char chunk[4096];
         DWORD got = 0;
         bool ok = true;
-        while ((ok = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0) bytes.append(chunk, got);
+        while ((ok = ::ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0 &&
+               bytes.size() <= kMaxReadBytes)
+            bytes.append(chunk, got);
         CloseHandle(file);
-        if (!ok) return std::nullopt;
+        if (!ok || bytes.size() > kMaxReadBytes) return std::nullopt;
         return bytes;
     }
 
@@ -158,6 +162,20 @@ public:
     uint64_t RandomSeed() override {
         std::random_device device;
         return (uint64_t{device()} << 32) ^ device() ^ NowFileTime() ^ GetCurrentProcessId();
+    }
+
+    std::optional<std::array<unsigned char, 6>> NetworkInterfaceMac() override {
+        const auto adapters = zelvin::CurrentPlatform().NetworkAdapters();
+        if (!adapters) return std::nullopt;
+        for (const zelvin::Platform::NetworkAdapter& adapter : *adapters) {
+            if (adapter.hardwareAddress.size() != 6 || adapter.ipAddress.empty() || adapter.ipAddress == "0.0.0.0") {
+                continue;
+            }
+            std::array<unsigned char, 6> mac{};
+            std::copy(adapter.hardwareAddress.begin(), adapter.hardwareAddress.end(), mac.begin());
+            return mac;
+        }
+        return std::nullopt;
     }
 };
 

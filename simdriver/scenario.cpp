@@ -95,6 +95,21 @@ std::optional<FaultSpec> ParseFault(std::string_view s) {
     return fault;
 }
 
+// "02-11-22-33-44-55" or with colons; case does not matter.
+std::optional<std::array<unsigned char, 6>> ParseMac(std::string_view s) {
+    s = Trim(s);
+    if (s.size() != 17) return std::nullopt;
+    std::array<unsigned char, 6> mac{};
+    for (size_t i = 0; i < 6; ++i) {
+        if (i > 0 && s[3 * i - 1] != '-' && s[3 * i - 1] != ':') return std::nullopt;
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(s.data() + 3 * i, s.data() + 3 * i + 2, value, 16);
+        if (ec != std::errc() || end != s.data() + 3 * i + 2) return std::nullopt;
+        mac[i] = static_cast<unsigned char>(value);
+    }
+    return mac;
+}
+
 using Setter = std::function<bool(Scenario&, std::string_view)>;
 
 template <typename T>
@@ -171,6 +186,20 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
              auto n = ParseInteger(v, 0, 9007199254740991LL);
              if (n) s.seed = static_cast<uint64_t>(*n);
              return n.has_value();
+         }},
+        {"adapter_mac",
+         [](Scenario& s, std::string_view v) {
+             if (Trim(v) == "host") {
+                 s.adapterMacFromHost = true;
+                 s.adapterMac.reset();
+                 return true;
+             }
+             auto mac = ParseMac(v);
+             if (mac) {
+                 s.adapterMac = *mac;
+                 s.adapterMacFromHost = false;
+             }
+             return mac.has_value();
          }},
         {"fault",
          [](Scenario& s, std::string_view v) {

@@ -3,6 +3,7 @@
 // keys are listed in docs/SIMULATED_ADAPTER.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ struct Scenario {
     bool osWirelessService = true;    // the OS's own wireless configuration runs
     bool otherProcess = false;        // another process uses the library
     std::optional<uint64_t> seed;
+    // Address of the first adapter: unset, the made-up one; or a given one;
+    // or ("host") that of one of the machine's own network interfaces.
+    std::optional<std::array<unsigned char, 6>> adapterMac;
+    bool adapterMacFromHost = false;
     std::vector<FaultSpec> faults;
 };
 

@@ -1,5 +1,8 @@
 // Each knob of the scenario file, seen through the entry points, and the
 // file's re-reading and fault arming.
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "simdriver/testing/sim_test_fixture.h"
@@ -44,6 +47,50 @@ TEST_F(KnobTest, NumberOfAdapters) {
         NVAP_GetAvailableAdapters(&list, 0);
         EXPECT_EQ(list.nCount, static_cast<uint32_t>(n));
     }
+}
+
+TEST_F(KnobTest, AddressOfTheFirstAdapter) {
+    SetScenario("adapters = 2\n");
+    AVAILABLE_DEV first = Adapter(0);
+    AVAILABLE_DEV second = Adapter(1);
+    unsigned char madeUp[6];
+    SimAdapter::AdapterMac(0, madeUp);
+    unsigned char secondMadeUp[6];
+    SimAdapter::AdapterMac(1, secondMadeUp);
+    host.interfaceMac = std::array<unsigned char, 6>{0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
+    const struct {
+        const char* line;
+        std::array<unsigned char, 6> expected;
+    } cases[] = {
+        {"", {madeUp[0], madeUp[1], madeUp[2], madeUp[3], madeUp[4], madeUp[5]}},
+        {"adapter_mac = 00-1b-2C-3d-4E-5f", {0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}},
+        {"adapter_mac = 00:11:22:33:44:55", {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}},
+        {"adapter_mac = host", {0x52, 0x54, 0x00, 0x12, 0x34, 0x56}},
+        {"adapter_mac = 00-11-22-33-44", {madeUp[0], madeUp[1], madeUp[2], madeUp[3], madeUp[4], madeUp[5]}},
+        {"adapter_mac = 00-11-22-33-44-5G", {madeUp[0], madeUp[1], madeUp[2], madeUp[3], madeUp[4], madeUp[5]}},
+        {"adapter_mac = 00-11-22-33-44-555", {madeUp[0], madeUp[1], madeUp[2], madeUp[3], madeUp[4], madeUp[5]}},
+    };
+    for (const auto& c : cases) {
+        SetScenario(std::string("adapters = 2\n") + c.line + "\n");
+        ASSERT_EQ(NVAP_AdapterSelect(&first, 0, kWindow), 1);
+        unsigned char mac[6] = {};
+        ASSERT_EQ(NVAP_GetMacAddrs(mac), 1);
+        EXPECT_EQ(std::memcmp(mac, c.expected.data(), 6), 0) << c.line;
+        ASSERT_EQ(NVAP_AdapterSelect(&second, 0, kWindow), 1);
+        ASSERT_EQ(NVAP_GetMacAddrs(mac), 1);
+        EXPECT_EQ(std::memcmp(mac, secondMadeUp, 6), 0) << c.line << ": the other adapters keep theirs";
+    }
+    bool traced = false;
+    for (const std::string& line : host.trace) traced = traced || line.find("bad value for 'adapter_mac'") != std::string::npos;
+    EXPECT_TRUE(traced);
+
+    // A machine without a network interface leaves the made-up address.
+    host.interfaceMac.reset();
+    SetScenario("adapter_mac = host\n");
+    ASSERT_EQ(NVAP_AdapterSelect(&first, 0, kWindow), 1);
+    unsigned char mac[6] = {};
+    ASSERT_EQ(NVAP_GetMacAddrs(mac), 1);
+    EXPECT_EQ(std::memcmp(mac, madeUp, 6), 0);
 }
 
 TEST_F(KnobTest, DriverNotReadyForNPollsAfterStart) {
@@ -273,6 +320,61 @@ TEST_F(KnobTest, BadLinesAreTracedAndTheRestApplies) {
     bool traced = false;
     for (const std::string& line : host.trace) traced = traced || line.find("line 1: bad value for 'adapters'") != std::string::npos;
     EXPECT_TRUE(traced);
+}
+
+// The report a soak run reads: what was pushed, and whether the access point
+// runs on the stored configuration and access control.
+TEST_F(KnobTest, StateReportFollowsThePushesAndWhatRuns) {
+    const std::string report = std::string(kScenario) + ".state";
+    auto reads = [&](const std::string& line) { return host.files[report].find(line + "\n") != std::string::npos; };
+    SetScenario("adapter_present = 1\n");
+    BringUp();
+    EXPECT_TRUE(reads("config_pushes=1")) << host.files[report];
+    EXPECT_TRUE(reads("ap_running=1"));
+    EXPECT_TRUE(reads("running_config=stored"));
+    EXPECT_TRUE(reads("access_control=stored")) << "nothing stored, nothing in force";
+
+    // An access list is stored; until it is pushed, the one in force differs.
+    const char list[] = "001122334455\0AABBCCDDEEFF\0";
+    ASSERT_EQ(NVAP_WriteAccessPolicy(1), 1);
+    ASSERT_EQ(NVAP_WriteAccessList(list, sizeof list), 1);
+    KX_802_11_ACCESS_CONTROL acl{};
+    acl.Policy = 1;
+    acl.EntryCount = 1;
+    std::memcpy(acl.Entry[0].MacAddress, "\x00\x11\x22\x33\x44\x55", 6);
+    ASSERT_EQ(NVAP_Set80211ACL(&acl), 1);
+    EXPECT_TRUE(reads("acl_pushes=1"));
+    EXPECT_TRUE(reads("access_control=other")) << "one of the two stored addresses is missing";
+    acl.EntryCount = 2;
+    std::memcpy(acl.Entry[1].MacAddress, "\xAA\xBB\xCC\xDD\xEE\xFF", 6);
+    ASSERT_EQ(NVAP_Set80211ACL(&acl), 1);
+    EXPECT_TRUE(reads("acl_pushes=2"));
+    EXPECT_TRUE(reads("access_control=stored"));
+
+    // The driver loses what runs; the next push brings it back.
+    SetScenario("adapter_present = 1\ndrop_running_config = 1\n");
+    int mode = 0;
+    NVAP_QueryAuthMode(&mode);
+    EXPECT_TRUE(reads("ap_running=0"));
+    EXPECT_TRUE(reads("running_config=none"));
+    PushStored();
+    EXPECT_TRUE(reads("config_pushes=2"));
+    EXPECT_TRUE(reads("ap_running=1"));
+
+    // A refused record is not counted.
+    acl.Policy = 7;
+    EXPECT_EQ(NVAP_Set80211ACL(&acl), 0);
+    EXPECT_TRUE(reads("acl_pushes=2"));
+
+    // A report that could not be replaced (a reader held it) is written at
+    // the next call.
+    host.failWrites = true;
+    acl.Policy = 1;
+    ASSERT_EQ(NVAP_Set80211ACL(&acl), 1);
+    EXPECT_TRUE(reads("acl_pushes=2"));
+    host.failWrites = false;
+    NVAP_GetWinOS();
+    EXPECT_TRUE(reads("acl_pushes=3"));
 }
 
 TEST_F(KnobTest, AScenarioFileThatGoesAwayRestoresTheDefaults) {

@@ -211,7 +211,16 @@ int SimAdapter::AdapterIndexOf(const AVAILABLE_DEV* dev) const {
     return -1;
 }
 
-void SimAdapter::SelectedMac(unsigned char mac[6]) const { AdapterMac(selected_, mac); }
+void SimAdapter::SelectedMac(unsigned char mac[6]) const {
+    AdapterMac(selected_, mac);
+    if (selected_ != 0) return;
+    if (scenario_.adapterMac) {
+        std::memcpy(mac, scenario_.adapterMac->data(), 6);
+    } else if (scenario_.adapterMacFromHost) {
+        // So that the program finds its adapter among the machine's interfaces.
+        if (const auto own = host_->NetworkInterfaceMac()) std::memcpy(mac, own->data(), 6);
+    }
+}
 
 int SimAdapter::GetAvailableAdapters(AVAILABLE_DEV_LIST* list, int capacity) {
     if (!list || capacity < 0) return 0;

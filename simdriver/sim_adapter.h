@@ -37,6 +37,9 @@ public:
     const std::string& StorePath() const { return store_.Path(); }
 
     void BeginCall();
+    // After every call: rewrites the state report (the scenario file's name
+    // plus ".state") when what it reports has changed.
+    void EndCall();
     // True when an armed fault fires for this call; `result` is what to return.
     bool FaultFires(const char* entryPoint, int& result);
 
@@ -127,6 +130,13 @@ private:
     StoreData LoadStore();
     StoreData FactoryStore();
     KX_802_11_BA_CAPABILITY& BaInForce();
+    std::string StateReport();
+
+    // What the state report counts: configurations and access-control
+    // records the adapter was given and took.
+    int configPushes_ = 0;
+    int aclPushes_ = 0;
+    std::string reportedKey_;  // what the report last written was made from
 
     std::unique_ptr<Host> host_;
     Store store_;

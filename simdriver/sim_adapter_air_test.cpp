@@ -277,6 +277,33 @@ TEST_F(AirTest, BlockAckSessionsAreAddedListedAndTornDown) {
     EXPECT_EQ(NVAP_SetIMMEBA(badTid), 0);
 }
 
+// The teardown a recipient DELETE sends (direction 1, no window size) ends
+// only that station's recipient session for that TID.
+TEST_F(AirTest, RecipientTeardownLeavesTheOriginatorSession) {
+    SetScenario("station_arrivals_per_minute = 30\nstation_stay_seconds = 86400\nseed = 7\n");
+    BringUp();
+    Advance(120);
+    KX_802_11_BLOCK_ACK_TABLE table{};
+    ASSERT_NE(NVAP_QueryBATable(&table), 0);
+    ASSERT_GT(table.RecipientCount, 0) << "automatic set-up gives HT stations both sessions on TID 0";
+    const unsigned before = table.RecipientCount;
+    const KX_802_11_BLOCK_ACK_ENTRY first = table.Recipient[0];
+
+    KX_802_11_BA_SESSION_REQUEST teardown{};
+    teardown.IsRecipient = 1;
+    std::memcpy(teardown.MacAddress, first.MacAddress, 6);
+    teardown.Tid = 0;
+    ASSERT_EQ(NVAP_SetIMMEBA(teardown), 1);
+    ASSERT_NE(NVAP_QueryBATable(&table), 0);
+    EXPECT_EQ(table.RecipientCount, before - 1);
+    for (unsigned i = 0; i < table.RecipientCount; ++i)
+        EXPECT_NE(std::memcmp(table.Recipient[i].MacAddress, first.MacAddress, 6), 0);
+    bool originatorKept = false;
+    for (unsigned i = 0; i < table.OriginatorCount; ++i)
+        originatorKept |= std::memcmp(table.Originator[i].MacAddress, first.MacAddress, 6) == 0;
+    EXPECT_TRUE(originatorKept);
+}
+
 TEST_F(AirTest, AutomaticSetUpGivesHtStationsSessions) {
     SetScenario("station_arrivals_per_minute = 30\nstation_stay_seconds = 86400\n");
     BringUp();

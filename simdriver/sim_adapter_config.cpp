@@ -66,7 +66,7 @@ StoreData SimAdapter::FactoryStore() {
     unsigned char mac[6];
     SelectedMac(mac);
     data.config = FactoryConfig(mac, data.factoryPassphrase);
-    data.baCapabilityWord = PackBaCapability(DefaultBaCapability());
+    data.baCapabilityWord = PackBaCapabilityWord(DefaultBaCapability());
     return data;
 }
 
@@ -74,7 +74,7 @@ StoreData SimAdapter::LoadStore() { return store_.Load([this] { return FactorySt
 
 KX_802_11_BA_CAPABILITY& SimAdapter::BaInForce() {
     // Until the program sets one, the stored capability is in force.
-    if (!baInForce_) baInForce_ = UnpackBaCapability(LoadStore().baCapabilityWord);
+    if (!baInForce_) baInForce_ = UnpackBaCapabilityWord(LoadStore().baCapabilityWord);
     return *baInForce_;
 }
 
@@ -96,6 +96,7 @@ int SimAdapter::GetAPDefault(AP_CONFIG_DATA* cfg) {
 
 void SimAdapter::Apply(const AP_CONFIG_DATA& cfg) {
     running_ = cfg;
+    ++configPushes_;
     Trace(*host_, "configuration applied: SSID of %u bytes, mode %u, channel %d, auth %u, encryption %u",
           static_cast<unsigned>(cfg.SsidLength), static_cast<unsigned>(cfg.WirelessMode),
           FrequencyKHzToChannel(cfg.lFreq), static_cast<unsigned>(cfg.AuthSecuData.AuthenMode),
@@ -190,6 +191,7 @@ int SimAdapter::WriteAccessList(const char* buf, int length) {
 int SimAdapter::Set80211ACL(const KX_802_11_ACCESS_CONTROL* acl) {
     if (!acl || acl->Policy > 2 || acl->EntryCount > 32 || !SelectedPresent()) return 0;
     acl_ = *acl;
+    ++aclPushes_;
     Trace(*host_, "access control in force: policy %u, %u addresses", static_cast<unsigned>(acl->Policy),
           static_cast<unsigned>(acl->EntryCount));
     air_.EnforceAcl(host_->NowFileTime(), acl_);

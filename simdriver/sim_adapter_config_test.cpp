@@ -198,20 +198,20 @@ TEST_F(ConfigTest, BlockAckWordIsStoredAndTheRecordIsPutInForce) {
     unsigned int word = 0;
     ASSERT_EQ(NVAP_ReadBACap(&word), 1);
     const KX_802_11_BA_CAPABILITY def = DefaultBaCapability();
-    EXPECT_EQ(word, PackBaCapability(def));
+    EXPECT_EQ(word, PackBaCapabilityWord(def));
     KX_802_11_BA_CAPABILITY inForce{};
     ASSERT_EQ(NVAP_QueryBACap(&inForce), 1);
     EXPECT_EQ(std::memcmp(&inForce, &def, sizeof def), 0);
 
     const KX_802_11_BA_CAPABILITY next{32, 32, 2, 7, 1, 1, 0, 0};
     ASSERT_EQ(NVAP_SetBACap(next), 1);
-    ASSERT_EQ(NVAP_WriteBACap(PackBaCapability(next) | 0xFC000000u), 1);
+    ASSERT_EQ(NVAP_WriteBACap(PackBaCapabilityWord(next) | 0xFC000000u), 1);
     NVAP_QueryBACap(&inForce);
     EXPECT_EQ(std::memcmp(&inForce, &next, sizeof next), 0);
 
     StartProcess();
     NVAP_ReadBACap(&word);
-    EXPECT_EQ(word, PackBaCapability(next)) << "top bits are not stored";
+    EXPECT_EQ(word, PackBaCapabilityWord(next)) << "top bits are not stored";
     const KX_802_11_BA_CAPABILITY badPolicy{32, 32, 0, 5, 0, 0, 3, 1};
     EXPECT_EQ(NVAP_SetBACap(badPolicy), 0);
 }

@@ -148,6 +148,9 @@ StoreData Store::Load(const std::function<StoreData()>& makeDefaults) {
     if (text) {
         if (auto data = ParseStore(*text)) return *data;
         Trace(host_, "store %s is corrupt or unreadable; factory defaults restored", path_.c_str());
+    } else if (host_.FileExists(path_)) {
+        Trace(host_, "store %s cannot be read or holds more than %u bytes; factory defaults restored", path_.c_str(),
+              static_cast<unsigned>(kMaxReadBytes));
     } else {
         Trace(host_, "no store at %s; created with factory defaults", path_.c_str());
     }

@@ -58,6 +58,11 @@ TEST(StoreFile, RefusesEveryDamagedOrForeignFile) {
         {"garbage", "\x01\x02 not a store at all\n"},
         {"SSID longer than 32", SerializeStore(insane)},
         {"unterminated access list", SerializeStore(badList)},
+        {"line ends changed to CR LF", [&] {
+             std::string crlf;
+             for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()},
     };
     for (const auto& c : cases) EXPECT_FALSE(ParseStore(c.text).has_value()) << c.what;
 }
@@ -79,6 +84,39 @@ TEST(StoreFile, ACorruptStoreIsTracedAndReplacedByDefaults) {
     std::optional<StoreData> rewritten = ParseStore(state.files["/s/store.txt"]);
     ASSERT_TRUE(rewritten.has_value());
     EXPECT_EQ(rewritten->policyText, "1");
+}
+
+// Files a user could leave in the store's place: each leaves the library on
+// its factory defaults with a trace, and an intact store written over them.
+TEST(StoreFile, HugeTruncatedBinaryOrUtf16StoresGiveDefaultsAndATrace) {
+    const std::string good = SerializeStore(Sample());
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string{c, '\0'};
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* traced;
+    } cases[] = {
+        {"huge", good + std::string(kMaxReadBytes, '#'), "cannot be read"},
+        {"truncated mid-line", good.substr(0, good.find("acl=") + 9), "corrupt"},
+        {"binary", binary, "corrupt"},
+        {"UTF-16 with a byte-order mark", utf16, "corrupt"},
+    };
+    for (const auto& c : cases) {
+        FakeHostState state;
+        FakeHost host(state);
+        state.files["/s/store.txt"] = c.text;
+        Store store(host, "/s/store.txt");
+        StoreData defaults;
+        defaults.policyText = "1";
+        const StoreData loaded = store.Load([&] { return defaults; });
+        EXPECT_EQ(loaded.policyText, "1") << c.what;
+        ASSERT_FALSE(state.trace.empty()) << c.what;
+        EXPECT_NE(state.trace.back().find(c.traced), std::string::npos) << c.what << ": " << state.trace.back();
+        EXPECT_TRUE(ParseStore(state.files["/s/store.txt"]).has_value()) << c.what;
+    }
 }
 
 TEST(StoreFile, AMissingStoreIsCreatedOnceAndThenRead) {

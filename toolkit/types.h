@@ -65,6 +65,7 @@ enum ControlStyle : uint32_t {
     kAlignCenter = 1u << 11,    // static / edit: centred text
     kNoTabStop = 1u << 12,      // interactive control left out of the tab order
     kIntegralHeight = 1u << 13, // list box: shrink to whole items
+    kClipSiblings = 1u << 14,   // never paints over the controls laid above it (an in-place editor)
 };
 
 // List-view extended styles. The values are the platform's own.

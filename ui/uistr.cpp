@@ -69,12 +69,36 @@ std::string FolderOf(const std::string& path) {
 // the program looks for.
 bool FileExists(const std::string& path) { return NVAPAPI.NVAP_IsFileExist(path.c_str()) != 0; }
 
+constexpr const char* kFallbackFileName = "APStr0409.ini";
+
 std::string LanguageFilePath() {
     const std::string code = LanguageCode(zelvin::CurrentPlatform().SystemDefaultLanguage());
     std::string path = FolderOf(zelvin::CurrentPlatform().ExecutablePath()) + "Languages\\APStr" + code + ".ini";
     TraceOut("[Zelvin] CUISTR::GetString(): Languages File Path = %s\n", path.c_str());
-    if (!FileExists(path)) path = FolderOf(path) + "APStr0409.ini";
+    if (!FileExists(path)) path = FolderOf(path) + kFallbackFileName;
     return path;
+}
+
+const char* ProblemText(ProfileFileProblem problem) {
+    switch (problem) {
+        case ProfileFileProblem::Missing: return "cannot be read";
+        case ProfileFileProblem::TooLarge: return "is too large";
+        case ProfileFileProblem::NotText: return "is not UTF-8 or UTF-16 text";
+        case ProfileFileProblem::None: break;
+    }
+    return "holds no text";
+}
+
+// A file that is too large, not text or without a single text would leave
+// every window blank (or full of replacement characters).
+bool Usable(const CUISTR::FileReport& report) {
+    return report.problem == ProfileFileProblem::None && report.textsFound > 0;
+}
+
+void TraceMissingTexts(const std::string& file, const CUISTR::FileReport& report, size_t keys) {
+    if (report.textsFound < keys)
+        TraceOut("[Zelvin] CUISTR::Load(): %s has %u of %u texts; the others stay empty\n", file.c_str(),
+                 static_cast<unsigned>(report.textsFound), static_cast<unsigned>(keys));
 }
 
 }  // namespace
@@ -87,16 +111,32 @@ std::string CUISTR::GetString(std::string_view section, std::string_view key, st
     return GetProfileString(file, section, key, defaultValue, kTextBufferChars);
 }
 
-void CUISTR::Load() { LoadFile(LanguageFilePath()); }
+void CUISTR::Load() {
+    const std::string file = LanguageFilePath();
+    const FileReport report = LoadFile(file);
+    const std::string fallback = FolderOf(file) + kFallbackFileName;
+    if (Usable(report) || file == fallback) {
+        TraceMissingTexts(file, report, std::size(kKeys));
+        return;
+    }
+    TraceOut("[Zelvin] CUISTR::Load(): %s %s; %s is read instead\n", file.c_str(), ProblemText(report.problem),
+             fallback.c_str());
+    TraceMissingTexts(fallback, LoadFile(fallback), std::size(kKeys));
+}
 
-void CUISTR::LoadFile(const std::string& file) {
+CUISTR::FileReport CUISTR::LoadFile(const std::string& file) {
     // Some 170 values come from one file: parse it once, not once per value.
     const ProfileFile parsed(file);
     loading_ = &parsed;
     m_nCharSet = GetCharSet(file);
     m_strFaceName = GetFaceName(file);
-    for (const Key& key : kKeys) this->*key.text = GetString("Strings", key.name, "", file);
+    size_t found = 0;
+    for (const Key& key : kKeys) {
+        this->*key.text = GetString("Strings", key.name, "", file);
+        if (!(this->*key.text).empty()) ++found;
+    }
     loading_ = nullptr;
+    return {parsed.Problem(), found};
 }
 
 uint8_t CUISTR::GetCharSet(const std::string& file) {

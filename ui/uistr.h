@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/profile.h"
 #include "toolkit/layout.h"
 
 // Every key, in load order.
@@ -52,6 +53,7 @@
     X(IDS_CHANNEL) \
     X(IDS_BEACON_PERIOD_ERR) \
     X(IDS_IDLE_TIME_ERR) \
+    X(IDS_NO_CHANNEL_ERR) \
     X(IDS_SYS_PREAMBLE) \
     X(IDS_SYS_TXPOWER) \
     X(IDS_SYS_CHECK_RTS) \
@@ -190,9 +192,23 @@
     X(IDS_ABOUT_DEF_GATEWAY) \
     X(IDS_EEPROMVERSION) \
     X(IDS_NVAPAPI_DLL) \
-    X(IDS_FW_VERSION_NAME)
+    X(IDS_FW_VERSION_NAME) \
+    X(IDS_RECOVERY_ADAPTER_RETURNED) \
+    X(IDS_RECOVERY_RESUMED) \
+    X(IDS_RECOVERY_DRIVER_LATE) \
+    X(IDS_RECOVERY_CONFIG_LOST) \
+    X(IDS_RECOVERY_RADIO_ON) \
+    X(IDS_DOWNTIME_SECONDS) \
+    X(IDS_DOWNTIME_MINUTES) \
+    X(IDS_DOWNTIME_HOURS) \
+    X(IDS_TRAY_LAST_RECOVERY) \
+    X(IDS_JOIN_TITLE) \
+    X(IDS_JOIN_ONE) \
+    X(IDS_JOIN_MANY) \
+    X(IDS_BLOCK_DEVICE) \
+    X(IDS_BLOCK_LIST_FULL) \
+    X(IDS_BLOCK_LAST_ALLOWED)
 
-class ProfileFile;
 
 class CUISTR {
 public:
@@ -202,8 +218,12 @@ public:
                                   const std::string& file);
     // Chooses the language file and fills every member.
     virtual void Load();
-    // Fills every member from the given language file.
-    void LoadFile(const std::string& file);
+    // Fills every member from the given language file; says how it went.
+    struct FileReport {
+        ProfileFileProblem problem;
+        size_t textsFound;  // keys with a text that is not empty
+    };
+    FileReport LoadFile(const std::string& file);
     // The font character-set code named by "CharSet" of section "Font".
     virtual uint8_t GetCharSet(const std::string& file);
     // "FaceName" of section "Font", "Trebuchet MS" when absent.

@@ -157,6 +157,61 @@ TEST_F(UiStringsTest, GetStringGivesTheDefaultForMissingFileOrKey) {
 }
 
 // Counts the file reads; a table that parses the file per key reads it ~170 times.
+// A language file a user broke: one too large, binary or in another encoding
+// would leave every window blank or garbled, so the English file is read
+// instead; one cut short keeps what it has. Each is traced.
+TEST_F(UiStringsTest, BadLanguageFilesFallBackToEnglishWithATrace) {
+    const std::string chinese = "[Strings]\r\nIDS_OK=\xE7\xA2\xBA\xE5\xAE\x9A\r\nIDS_CANCEL=\xE5\x8F\x96\xE6\xB6\x88\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : zelvin::Utf8ToUtf16(chinese)) utf16 += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    std::string binary;
+    for (int i = 0; i < 2048; ++i) binary += static_cast<char>((i * 131) & 0xFF);
+    const struct {
+        const char* name;
+        std::string file;
+        const char* ok;      // IDS_OK afterwards
+        const char* cancel;  // IDS_CANCEL afterwards
+        const char* traced;  // part of a trace line
+    } cases[] = {
+        {"intact", chinese, "\xE7\xA2\xBA\xE5\xAE\x9A", "\xE5\x8F\x96\xE6\xB6\x88", "has 2 of"},
+        {"UTF-16 with a byte-order mark", utf16, "\xE7\xA2\xBA\xE5\xAE\x9A", "\xE5\x8F\x96\xE6\xB6\x88", "has 2 of"},
+        {"truncated mid-line", chinese.substr(0, chinese.find("IDS_CANCEL") + 5), "\xE7\xA2\xBA\xE5\xAE\x9A", "",
+         "has 1 of"},
+        {"too large", chinese + std::string(kMaxProfileFileBytes, ';'), "OK", "Cancel", "is too large"},
+        {"binary", binary, "OK", "Cancel", "is not UTF-8 or UTF-16 text"},
+        {"Big5 instead of UTF-8", "[Strings]\r\nIDS_OK=\xBD\x54\xA9\x77\r\n", "OK", "Cancel",
+         "is not UTF-8 or UTF-16 text"},
+        {"no text at all", "[Font]\r\nFaceName=Tahoma\r\n", "OK", "Cancel", "holds no text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform_.files.clear();
+        platform_.debugLines.clear();
+        platform_.language = 0x0404;
+        AddLanguageFile("0404", c.file);
+        AddLanguageFile("0409", "[Strings]\r\nIDS_OK=OK\r\nIDS_CANCEL=Cancel\r\n");
+        ScopedGlobal<bool> debugMode(NVAPAPI.m_Settings.debugMode, true);
+        CUISTR table;
+        table.Load();
+        EXPECT_EQ(table.IDS_OK, c.ok);
+        EXPECT_EQ(table.IDS_CANCEL, c.cancel);
+        bool traced = false;
+        for (const std::string& line : platform_.debugLines) traced = traced || line.find(c.traced) != std::string::npos;
+        EXPECT_TRUE(traced) << c.traced;
+    }
+}
+
+TEST_F(UiStringsTest, ABrokenEnglishFileLeavesTheTextsEmptyWithATrace) {
+    platform_.language = 0x0409;
+    AddLanguageFile("0409", std::string("\0\0\0\0", 4));
+    ScopedGlobal<bool> debugMode(NVAPAPI.m_Settings.debugMode, true);
+    table_.Load();
+    EXPECT_EQ(table_.IDS_OK, "");
+    bool traced = false;
+    for (const std::string& line : platform_.debugLines) traced = traced || line.find("has 0 of") != std::string::npos;
+    EXPECT_TRUE(traced);
+}
+
 class CountingPlatform : public zelvin::MemoryPlatform {
 public:
     std::optional<std::string> ReadWholeFile(const std::string& path) override {
@@ -312,6 +367,21 @@ const std::vector<FormattedKey>& FormattedKeys() {
         {"IDS_MSGASCIIWEPKEYINVALID", &CUISTR::IDS_MSGASCIIWEPKEYINVALID, {2}},
         // Its key-length note, given the line break.
         {"IDS_KEY_LENGTH_DESCRIPTION_HEX", &CUISTR::IDS_KEY_LENGTH_DESCRIPTION_HEX, {"\n"}},
+        // The event log's notes of a recovery, given how long the access point
+        // was down, and that time in seconds, minutes or hours.
+        {"IDS_RECOVERY_ADAPTER_RETURNED", &CUISTR::IDS_RECOVERY_ADAPTER_RETURNED, {"\n"}},
+        {"IDS_RECOVERY_RESUMED", &CUISTR::IDS_RECOVERY_RESUMED, {"\n"}},
+        {"IDS_RECOVERY_DRIVER_LATE", &CUISTR::IDS_RECOVERY_DRIVER_LATE, {"\n"}},
+        {"IDS_RECOVERY_CONFIG_LOST", &CUISTR::IDS_RECOVERY_CONFIG_LOST, {"\n"}},
+        {"IDS_RECOVERY_RADIO_ON", &CUISTR::IDS_RECOVERY_RADIO_ON, {"\n"}},
+        {"IDS_DOWNTIME_SECONDS", &CUISTR::IDS_DOWNTIME_SECONDS, {2u}},
+        {"IDS_DOWNTIME_MINUTES", &CUISTR::IDS_DOWNTIME_MINUTES, {2u, 2u}},
+        {"IDS_DOWNTIME_HOURS", &CUISTR::IDS_DOWNTIME_HOURS, {2u, 2u}},
+        // The tray's line with the time of the last recovery.
+        {"IDS_TRAY_LAST_RECOVERY", &CUISTR::IDS_TRAY_LAST_RECOVERY, {"\n"}},
+        // The notice of a device that joined (its address), or of several (their number).
+        {"IDS_JOIN_ONE", &CUISTR::IDS_JOIN_ONE, {"\n"}},
+        {"IDS_JOIN_MANY", &CUISTR::IDS_JOIN_MANY, {2}},
     };
     return keys;
 }
@@ -417,23 +487,24 @@ TEST_F(UiStringsTest, HostileFormatTextsInEveryFormattedKey) {
         const char* withoutArguments;  // shown for a tooltip
         const char* withKeyNumber;     // shown for a WEP key prompt, key 2
         const char* withLineBreak;     // shown for the key-length note
+        const char* withTwoNumbers;    // shown for a time down in minutes or hours, 2 and 2
     } cases[] = {
-        {"%s", "%s", "%s", "\n"},
-        {"%d", "%d", "2", "%d"},
-        {"%n", "%n", "%n", "%n"},
-        {"%d%n", "%d%n", "%d%n", "%d%n"},
-        {"%*d", "%*d", "%*d", "%*d"},
-        {"%.*s", "%.*s", "%.*s", "%.*s"},
-        {"%I64d", "%I64d", "%I64d", "%I64d"},
-        {"%p", "%p", "%p", "%p"},
+        {"%s", "%s", "%s", "\n", "%s"},
+        {"%d", "%d", "2", "%d", "%d"},
+        {"%n", "%n", "%n", "%n", "%n"},
+        {"%d%n", "%d%n", "%d%n", "%d%n", "%d%n"},
+        {"%*d", "%*d", "%*d", "%*d", "%*d"},
+        {"%.*s", "%.*s", "%.*s", "%.*s", "%.*s"},
+        {"%I64d", "%I64d", "%I64d", "%I64d", "%I64d"},
+        {"%p", "%p", "%p", "%p", "%p"},
         {"%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s",
-         "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s"},
-        {"%d %d", "%d %d", "%d %d", "%d %d"},
-        {"%", "%", "%", "%"},
-        {"Signal at 100%", "Signal at 100%", "Signal at 100%", "Signal at 100%"},
-        {"Key %d, 100%% sure", "Key %d, 100% sure", "Key 2, 100% sure", "Key %d, 100% sure"},
-        {"50% off", "50% off", "502ff", "50% off"},  // "% o" is a conversion
-        {"%-3d|", "%-3d|", "2  |", "%-3d|"},
+         "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s", "%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s"},
+        {"%d %d", "%d %d", "%d %d", "%d %d", "2 2"},
+        {"%", "%", "%", "%", "%"},
+        {"Signal at 100%", "Signal at 100%", "Signal at 100%", "Signal at 100%", "Signal at 100%"},
+        {"Key %d, 100%% sure", "Key %d, 100% sure", "Key 2, 100% sure", "Key %d, 100% sure", "Key %d, 100% sure"},
+        {"50% off", "50% off", "502ff", "50% off", "50% off"},  // "% o" is a conversion
+        {"%-3d|", "%-3d|", "2  |", "%-3d|", "%-3d|"},
     };
     for (const Hostile& c : cases) {
         std::string file = "[Strings]\n";
@@ -446,6 +517,7 @@ TEST_F(UiStringsTest, HostileFormatTextsInEveryFormattedKey) {
             const std::vector<FormatArgKind> kinds = KindsOf(key.arguments);
             const char* expected = kinds.empty()                          ? c.withoutArguments
                                    : kinds[0] == FormatArgKind::Text ? c.withLineBreak
+                                   : kinds.size() == 2               ? c.withTwoNumbers
                                                                           : c.withKeyNumber;
             EXPECT_EQ(shown, expected) << key.name << " = " << c.text;
         }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +317,66 @@ TEST_F(ZelvinEndToEnd, StartUpPutsAnIconIntoTheNotificationAreaThatReachesThePro
     PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
     EXPECT_TRUE(process.WaitForExit(kPatienceMs).has_value());
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(ours); })) << "the icon outlived the program";
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Utf16WithMark(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// Files a user can break, all at once: the settings in UTF-16, the language
+// file binary, the store far too large. The program runs on what it can read
+// and on defaults for the rest, says so in its trace, and the access point
+// comes up on the factory configuration.
+TEST_F(ZelvinEndToEnd, BadSettingsLanguageAndStoreFilesLeaveItRunningOnDefaults) {
+    std::ofstream(folder_ / "Zelvin.ini", std::ios::binary) << Utf16WithMark("[Settings]\r\nDebugMode=1\r\n");
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131) & 0xFF);
+    for (const auto& entry : fs::directory_iterator(folder_ / "Languages"))
+        std::ofstream(entry.path(), std::ios::binary) << binary;
+    const fs::path store = folder_ / "store" / "NvAPAPI-sim-store.txt";
+    std::ofstream(store, std::ios::binary) << std::string(2 * 1024 * 1024, '#');
+
+    DebuggedProcess& process = Launch(L"-S");
+    HWND hidden = HiddenWindowAfterStartUp();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string state = ReadAll(folder_ / "scenario.txt.state");
+        return state.find("ap_running=1\n") != std::string::npos &&
+               state.find("running_config=stored\n") != std::string::npos;
+    }));
+    EXPECT_LT(fs::file_size(store), 64u * 1024) << "the store is replaced by the factory defaults";
+
+    PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
+    EXPECT_EQ(process.WaitForExit(kPatienceMs), std::optional<DWORD>(0));
+    const std::vector<std::string> lines = process.DebugLines();
+    auto traced = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(traced("[Zelvin]")) << "DebugMode is read from the UTF-16 settings file";
+    EXPECT_TRUE(traced("is not UTF-8 or UTF-16 text"));
+    EXPECT_TRUE(traced("[Zelvin] CUISTR::Load(): "));
+    EXPECT_TRUE(traced("cannot be read or holds more than"));
+}
+
+TEST_F(ZelvinEndToEnd, ASettingsFileTooLargeToReadLeavesItRunningOnDefaults) {
+    std::ofstream(folder_ / "Zelvin.ini", std::ios::binary)
+        << "[Settings]\r\nDebugMode=1\r\n" << std::string(2 * 1024 * 1024, ';');
+    DebuggedProcess& process = Launch(L"-S");
+    HWND hidden = HiddenWindowAfterStartUp();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ReadAll(folder_ / "scenario.txt.state").find("ap_running=1\n") != std::string::npos; }));
+    PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
+    EXPECT_EQ(process.WaitForExit(kPatienceMs), std::optional<DWORD>(0));
+    // Not read, so DebugMode keeps its default: off.
+    EXPECT_EQ(CountPrefixed(process.DebugLines(), "[Zelvin]"), 0);
 }
 
 // Wine reports no handle or GDI counts for another process (they read 0), so

@@ -56,6 +56,19 @@ std::optional<std::string> MemoryPlatform::ReadWholeFile(const std::string& path
     return bytes.str();
 }
 
+std::optional<Platform::FileVersion> MemoryPlatform::FileVersionResource(const std::string& path) {
+    fileVersionRequests.push_back(path);
+    auto it = fileVersions.find(path);
+    if (it == fileVersions.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<uint64_t> MemoryPlatform::FileModificationTime(const std::string& path) {
+    auto it = fileModificationTimes.find(path);
+    if (it == fileModificationTimes.end()) return std::nullopt;
+    return it->second;
+}
+
 #if !defined(_WIN32)
 Platform* CreateDefaultPlatform() {
     static MemoryPlatform platform;

@@ -46,6 +46,21 @@ public:
         void* ownerWindow;
     };
     std::vector<ShellOpenRequest> shellOpenRequests;
+    uint32_t LastErrorCode() override { return lastErrorCode; }
+    uint32_t lastErrorCode = 0;  // what a failed system call would have left
+
+    // --- The About page: version resources, file times, network adapters ---
+    std::optional<FileVersion> FileVersionResource(const std::string& path) override;
+    std::optional<uint64_t> FileModificationTime(const std::string& path) override;
+    std::optional<std::vector<NetworkAdapter>> NetworkAdapters() override {
+        ++networkAdapterQueries;
+        return networkAdapters;
+    }
+    std::map<std::string, FileVersion> fileVersions;       // by path; others have none
+    std::map<std::string, uint64_t> fileModificationTimes;  // by path; others cannot be read
+    std::vector<std::string> fileVersionRequests;          // every path asked for, in order
+    std::optional<std::vector<NetworkAdapter>> networkAdapters;  // nullopt: the query fails
+    int networkAdapterQueries = 0;
 
 private:
     struct FakeLibrary {

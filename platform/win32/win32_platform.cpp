@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/utf.h"
+#include "platform/win32/win32_about.h"
 #include "platform/win32/win32_text.h"
 
 namespace zelvin {
@@ -54,6 +55,22 @@ public:
         return bytes;
     }
 
+    std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes) override {
+        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        std::string bytes;
+        char chunk[4096];
+        DWORD got = 0;
+        bool ok = true;
+        while (bytes.size() <= maxBytes && (ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != FALSE) && got > 0)
+            bytes.append(chunk, got);
+        CloseHandle(file);
+        if (!ok) return std::nullopt;
+        if (bytes.size() > maxBytes) bytes.resize(maxBytes + 1);
+        return bytes;
+    }
+
     uint16_t SystemDefaultLanguage() override { return GetSystemDefaultLangID(); }
 
     // --- Event log time stamps and the help file of the configuration sheet ---
@@ -70,6 +87,17 @@ public:
                                          nullptr, SW_SHOWNORMAL);
         return reinterpret_cast<INT_PTR>(result) > 32;  // the documented success threshold
     }
+
+    // --- The About page: version resources, file times, network adapters ---
+    std::optional<FileVersion> FileVersionResource(const std::string& path) override {
+        return Win32FileVersionResource(path);
+    }
+    std::optional<uint64_t> FileModificationTime(const std::string& path) override {
+        return Win32FileModificationTime(path);
+    }
+    std::optional<std::vector<NetworkAdapter>> NetworkAdapters() override { return Win32NetworkAdapters(); }
+
+    uint32_t LastErrorCode() override { return GetLastError(); }
 };
 
 }  // namespace

@@ -308,6 +308,11 @@ void CheckPair(const Child& a, const Child& b, const std::string& where, std::ve
         }
         return;
     }
+    // A control that clips its siblings leaves room for controls laid over
+    // it on purpose, such as an in-place editor over the entry of a list.
+    for (const auto& [under, over] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if ((StyleOf(under->hwnd) & WS_CLIPSIBLINGS) != 0 && Contains(under->rect, over->rect)) return;
+    }
     // A combo box's window is its closed selection field only; the list it
     // drops is a pop-up of its own that may cover the controls below for as
     // long as it is open, as on every dialog, so it is not part of this rule.

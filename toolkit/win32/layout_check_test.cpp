@@ -164,6 +164,12 @@ TEST_F(LayoutCheck, EachPlantedFaultIsReported) {
         {"a group box whose caption is wider than its frame",
          with([](DialogLayout& l) { l.Add(-1, ControlKind::GroupBox, "Wireless protection mode", 7, 7, 40, 40); }),
          {"group box -1 \"Wireless protection mode\" needs"}},
+        {"an in-place editor over a list that does not leave it room",
+         with([](DialogLayout& l) {
+             l.Add(kFirst, ControlKind::Edit, "", 10, 10, 60, 12);
+             l.Add(kSecond, ControlKind::ListBox, "", 7, 7, 150, 60);
+         }),
+         {"edit 1", "overlaps list box 2"}},
         {"a radio button too narrow for its caption",
          with([](DialogLayout& l) {
              l.Add(kFirst, ControlKind::RadioButton, "Automatic", 7, 7, 30, 10, kGroup);
@@ -179,6 +185,20 @@ TEST_F(LayoutCheck, EachPlantedFaultIsReported) {
         // Every line names the dialog, so a sheet's report says which page.
         for (const std::string& problem : problems) EXPECT_EQ(problem.rfind("\"Layout\": ", 0), 0u) << problem;
     }
+}
+
+// An in-place editor lies over the entry of a list on purpose; the list says
+// so by clipping its siblings. The editor must still lie within the list.
+TEST_F(LayoutCheck, AnEditorOverAListThatClipsItsSiblingsPasses) {
+    DialogLayout layout = Frame();
+    layout.Add(kFirst, ControlKind::Edit, "", 10, 10, 60, 12);
+    layout.Add(kSecond, ControlKind::ListBox, "", 7, 7, 150, 60, kClipSiblings);
+    std::vector<std::string> problems = ProblemsOf(layout);
+    EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
+
+    layout.controls[0].x = 140;
+    problems = ProblemsOf(layout);
+    EXPECT_TRUE(Mentions(problems, "overlaps list box 2")) << JoinProblems(problems);
 }
 
 // At the exact width of its caption a label passes and one pixel less fails;

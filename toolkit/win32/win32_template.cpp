@@ -93,6 +93,7 @@ DWORD ControlWindowStyle(const ControlSpec& controlSpec) {
     if (controlSpec.visible) style |= WS_VISIBLE;
     if (Has(controlSpec, kDisabled)) style |= WS_DISABLED;
     if (Has(controlSpec, kGroup)) style |= WS_GROUP;
+    if (Has(controlSpec, kClipSiblings)) style |= WS_CLIPSIBLINGS;
     bool tabStop = !Has(controlSpec, kNoTabStop);
     switch (controlSpec.kind) {
         case ControlKind::Static:

@@ -86,7 +86,7 @@ protected:
     CNvApApi api_;
     CUISTR texts_;
     ScopedTextTableForWindows useTexts_{texts_};
-    std::vector<KX_802_11_EVENT_LOG> events_;
+    std::vector<EventLogEntry> events_;
     std::size_t eventsShown_ = 0;
     PageContext context_{api_, texts_, events_, eventsShown_, {}};
     std::unique_ptr<CNvPropSheet> sheet_;

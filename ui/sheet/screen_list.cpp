@@ -1,11 +1,22 @@
 #include "ui/sheet/screen_list.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <iterator>
+#include <thread>
 #include <vector>
 
+#include "aggregation/block_ack_dlgs.h"
+#include "config/ap_config_record.h"
+#include "config/config_page.h"
+#include "config/wireless_rules.h"
 #include "core/nvap_records.h"
 #include "monitor/event_log_page.h"
+#include "monitor/mac_table_page.h"
+#include "monitor/statistic_page.h"
+#include "security/access_control_page.h"
+#include "security/auth_secu_dlg.h"
 #include "ui/adapter_select_dlg.h"
 
 namespace {
@@ -30,13 +41,110 @@ void StoreOneEventOfEachKind(const PageContext& context) {
     context.eventLogShown = 0;
 }
 
+// The program's note of each way the access point came back, between
+// driver events, with times down from seconds to hours.
+void StoreRecoveriesBetweenEvents(const PageContext& context) {
+    StoreOneEventOfEachKind(context);
+    const unsigned long long start = 134170743670000000ull + 30ull * 10000000ull;
+    constexpr unsigned long long kMinute = 60ull * 10000000ull;
+    const ProgramEvent notes[] = {
+        {RecoveryReason::AdapterReturned, 14}, {RecoveryReason::Resumed, 7 * 3600 + 12 * 60},
+        {RecoveryReason::DriverLate, 5},       {RecoveryReason::ConfigurationLost, 2},
+        {RecoveryReason::RadioOn, 125},
+    };
+    for (std::size_t i = 0; i < std::size(notes); ++i) {
+        context.eventLog.push_back(EventLogEntry(start + (6 + i) * kMinute, notes[i]));
+    }
+    context.eventLogShown = 0;
+}
+
+// A stored configuration on the given band and channel, with every optional
+// row of the page shown.
+AP_CONFIG_DATA StoredConfig(const PageContext& context, std::uint32_t mode, int channel) {
+    AP_CONFIG_DATA record{};
+    SsidToRecord("Zelvin Guest", record);
+    record.WirelessMode = mode;
+    record.lFreq = static_cast<std::uint32_t>(context.api.NVAP_ChannelToFrequency(channel));
+    record.bAllowBW40 = 1;
+    record.HT_PhyMode = IsHtMode(static_cast<int>(mode)) ? PackHtPhyMode(mode, kMcsAuto, 1, 1, 1, 0, kExtChaAbove) : 0;
+    record.nBeaconPeriod = 100;
+    record.nRTSThreshold = 2346;
+    record.nFragThreshold = 2347;
+    record.bTxBurst = 1;
+    record.bShortSlot = 1;
+    record.AuthSecuData.AuthenMode = 7;
+    record.AuthSecuData.EncryStatus = 6;
+    record.AuthSecuData.GroupRekeyInterval = 60;
+    record.nIdleTime = 300;
+    return record;
+}
+
+void ShowEveryConfigRow(const PageContext& context) {
+    ProgramSettings& settings = context.api.m_Settings;
+    settings.select11nDialog = settings.txRate = settings.htSetting = settings.showCountryRegion = true;
+    g_b11nMode = 0;
+}
+
+void StoreConfig24GHz11n(const PageContext& context) {
+    ShowEveryConfigRow(context);
+    context.api.NVAP_WriteandSetConfigData(StoredConfig(context, 9, 6), AP_CONFIG_EXT{});
+}
+
+void StoreConfig5GHz11n(const PageContext& context) {
+    ShowEveryConfigRow(context);
+    context.api.NVAP_WriteandSetConfigData(StoredConfig(context, 8, 36), AP_CONFIG_EXT{});
+}
+
+void StoreConfigWithout11n(const PageContext& context) {
+    ShowEveryConfigRow(context);
+    context.api.NVAP_WriteandSetConfigData(StoredConfig(context, 0, 6), AP_CONFIG_EXT{});
+}
+
+// A reject list of two stations.
+void StoreRejectList(const PageContext& context) {
+    context.api.NVAP_WriteAccessPolicy(2);
+    const char list[] = "00E04C680001\0" "0A1B2C3D4E5F\0";
+    context.api.NVAP_WriteAccessList(list, sizeof list);
+}
+
 // --- On the page ------------------------------------------------------------
+
+bool EditFirstEntryInPlace(zelvin::tk::PropertyPage& page, const PageContext&) {
+    auto* accessControl = dynamic_cast<CAccessControlPage*>(&page);
+    if (accessControl == nullptr) return false;
+    accessControl->Item(CAccessControlPage::kIdList).Select(0);
+    accessControl->SendCommand(CAccessControlPage::kIdList, zelvin::tk::Notification::DoubleClick);
+    return accessControl->IsInPlaceEditOpen();
+}
 
 // The rows as the page's first refresh lists them, without waiting for its timer.
 bool ListStoredEvents(zelvin::tk::PropertyPage& page, const PageContext&) {
     auto* eventLog = dynamic_cast<CEventLogPage*>(&page);
     if (eventLog == nullptr) return false;
     eventLog->RefreshList();
+    return true;
+}
+
+// Several stations associated: the simulated adapter lets them arrive over a
+// few seconds, and the list is refreshed as its timer would.
+bool ListArrivedStations(zelvin::tk::PropertyPage& page, const PageContext&) {
+    auto* stations = dynamic_cast<CMacTablePage*>(&page);
+    if (stations == nullptr) return false;
+    constexpr int kWanted = 3;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        stations->RefreshList();
+        if (stations->Item(CMacTablePage::kIdMacList).ItemCount() >= kWanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Counters that have counted for a while.
+bool ShowCounters(zelvin::tk::PropertyPage& page, const PageContext&) {
+    auto* statistics = dynamic_cast<CStatisticPage*>(&page);
+    if (statistics == nullptr) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    statistics->RefreshCounters();
     return true;
 }
 
@@ -53,16 +161,75 @@ void RunAdapterSelection(const PageContext& context, zelvin::tk::WindowHandle ow
     dialog.DoModal(owner);
 }
 
+AUTH_SECU_DATA WpaSecurity() {
+    AUTH_SECU_DATA record{};
+    record.AuthenMode = 7;
+    record.EncryStatus = 6;
+    const char passphrase[] = "correct horse battery";
+    std::copy(passphrase, passphrase + sizeof passphrase - 1, record.PskKey);
+    record.PskKeyLen = sizeof passphrase - 1;
+    record.GroupRekeyInterval = 3600;
+    return record;
+}
+
+AUTH_SECU_DATA WepSecurity() {
+    AUTH_SECU_DATA record{};
+    record.AuthenMode = 1;
+    record.EncryStatus = 0;
+    record.GroupRekeyInterval = 60;
+    record.DefaultKeyIndex = 1;
+    record.WepKeyFormat[1] = 1;
+    const char hex[] = "0123456789";
+    const char ascii[] = "abcde";
+    std::copy(hex, hex + sizeof hex, record.WepKey[0]);
+    std::copy(ascii, ascii + sizeof ascii, record.WepKey[1]);
+    return record;
+}
+
+void RunSecurityWpa2(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CAuthSecuDlg dialog(context, WpaSecurity());
+    dialog.DoModal(owner);
+}
+
+void RunSecurityWep(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CAuthSecuDlg dialog(context, WepSecurity());
+    dialog.DoModal(owner);
+}
+
+void RunAddBlockAck(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CAddBlockAckDlg dialog(context);
+    dialog.DoModal(owner);
+}
+
+void RunDeleteBlockAck(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CDeleteBlockAckDlg dialog(context, {{0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, {0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x6F}},
+                              BlockAckDirection::Originator);
+    dialog.DoModal(owner);
+}
+
 // --- The list ----------------------------------------------------------------
 
 constexpr ScreenEntry kScreens[] = {
-    {.name = "config", .page = "config"},
-    {.name = "access_control", .page = "access_control"},
-    {.name = "stations", .page = "stations"},
+    {.name = "config_24g_11n", .prepare = &StoreConfig24GHz11n, .page = "config"},
+    {.name = "config_5g", .prepare = &StoreConfig5GHz11n, .page = "config"},
+    {.name = "config_no_11n", .scenario = "supports_11n = 0\n", .prepare = &StoreConfigWithout11n, .page = "config"},
+    {.name = "security_wpa2psk", .runDialog = &RunSecurityWpa2},
+    {.name = "security_wep", .runDialog = &RunSecurityWep},
+    {.name = "access_control", .prepare = &StoreRejectList, .page = "access_control"},
+    {.name = "access_control_in_place_edit", .prepare = &StoreRejectList, .page = "access_control",
+     .onPage = &EditFirstEntryInPlace},
+    {.name = "stations", .scenario = "station_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n",
+     .page = "stations", .onPage = &ListArrivedStations},
     {.name = "event_log", .prepare = &StoreOneEventOfEachKind, .page = "event_log", .onPage = &ListStoredEvents},
-    {.name = "statistics", .page = "statistics"},
+    {.name = "event_log_recoveries", .prepare = &StoreRecoveriesBetweenEvents, .page = "event_log",
+     .onPage = &ListStoredEvents},
+    {.name = "statistics", .page = "statistics", .onPage = &ShowCounters},
     {.name = "about", .page = "about"},
-    {.name = "block_ack", .page = "block_ack"},
+    {.name = "block_ack", .scenario = "station_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n",
+     .page = "block_ack"},
+    {.name = "block_ack_add", .scenario = "station_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n",
+     .runDialog = &RunAddBlockAck},
+    {.name = "block_ack_delete", .runDialog = &RunDeleteBlockAck},
     {.name = "adapter_select", .scenario = "adapters = 3\n", .runDialog = &RunAdapterSelection},
 };
 

@@ -1,7 +1,14 @@
 #include "ui/sheet/sheet_pages.h"
 
+#include "aggregation/block_ack_page.h"
+#include "config/config_page.h"
+#include "monitor/about_page.h"
 #include "monitor/event_log_page.h"
 #include "monitor/event_store.h"
+#include "monitor/mac_table_page.h"
+#include "monitor/statistic_page.h"
+#include "security/access_control_page.h"
+#include "security/auth_secu_dlg.h"
 #include "ui/sheet/placeholder_page.h"
 
 using zelvin::tk::PropertyPage;
@@ -13,6 +20,15 @@ std::unique_ptr<PropertyPage> Make(const PageContext& context) {
     return std::make_unique<Page>(context);
 }
 
+// The configuration page reaches the security dialog, which sits above it,
+// through the runner the sheet hands it.
+std::unique_ptr<PropertyPage> MakeConfigPage(const PageContext& context) {
+    return std::make_unique<CConfigPage>(
+        context, [context](zelvin::tk::WindowHandle owner, const AUTH_SECU_DATA& current) {
+            return RunAuthSecuDialog(context, owner, current);
+        });
+}
+
 // A page whose own work has not landed yet: its tab caption and nothing else.
 template <std::string CUISTR::*Caption>
 std::unique_ptr<PropertyPage> Placeholder(const PageContext& context) {
@@ -20,13 +36,13 @@ std::unique_ptr<PropertyPage> Placeholder(const PageContext& context) {
 }
 
 constexpr SheetPageEntry kPages[] = {
-    {"about", &Placeholder<&CUISTR::IDS_TAB_ABOUT>, &CUISTR::IDS_TAB_ABOUT, 6, false},
-    {"config", &Placeholder<&CUISTR::IDS_TAB_CONFIG>, &CUISTR::IDS_TAB_CONFIG, 1, false},
-    {"access_control", &Placeholder<&CUISTR::IDS_TAB_ACCESSCONTROL>, &CUISTR::IDS_TAB_ACCESSCONTROL, 2, false},
-    {"stations", &Placeholder<&CUISTR::IDS_TAB_MACTABLE>, &CUISTR::IDS_TAB_MACTABLE, 3, false},
+    {"about", &Make<CAboutPage>, &CUISTR::IDS_TAB_ABOUT, 6, false},
+    {"config", &MakeConfigPage, &CUISTR::IDS_TAB_CONFIG, 1, false},
+    {"access_control", &Make<CAccessControlPage>, &CUISTR::IDS_TAB_ACCESSCONTROL, 2, false},
+    {"stations", &Make<CMacTablePage>, &CUISTR::IDS_TAB_MACTABLE, 3, false},
     {"event_log", &Make<CEventLogPage>, &CUISTR::IDS_TAB_EVENTLOG, 4, false},
-    {"statistics", &Placeholder<&CUISTR::IDS_TAB_STATISTICS>, &CUISTR::IDS_TAB_STATISTICS, 5, false},
-    {"block_ack", &Placeholder<&CUISTR::IDS_TAB_BLOCK_ACK>, &CUISTR::IDS_TAB_BLOCK_ACK, 7, true},
+    {"statistics", &Make<CStatisticPage>, &CUISTR::IDS_TAB_STATISTICS, 5, false},
+    {"block_ack", &Make<CBlockAck>, &CUISTR::IDS_TAB_BLOCK_ACK, 7, true},
 };
 
 }  // namespace

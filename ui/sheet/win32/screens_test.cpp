@@ -183,7 +183,7 @@ protected:
         CNvApApi& api = adapter_->api;
         api.m_Settings = ProgramSettings{};
         api.m_Settings.page11nSetting = true;  // so the block-ack page can show
-        std::vector<KX_802_11_EVENT_LOG> eventLog;
+        std::vector<EventLogEntry> eventLog;
         std::size_t eventLogShown = 0;
         const PageContext context{api, texts, eventLog, eventLogShown, {}};
         if (screen.prepare) screen.prepare(context);

@@ -70,10 +70,17 @@ KX_802_11_EVENT_LOG Event(unsigned long long fileTime, unsigned char last, uint1
     return record;
 }
 
+constexpr int kEventLogTab = 3;
+
 class Win32SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCurrentBackend(&backend_);
+        // A page's message box would wait for a person; record it instead.
+        backend_.SetMessageBoxResponder([this](WindowHandle, std::string_view text, std::string_view, unsigned) {
+            messages_.emplace_back(text);
+            return kIdOk;
+        });
         api_.NVAP_GetWinOS = &FakeGetWinOS;
         api_.NVAP_Is80211NSupport = &FakeIs80211NSupport;
         api_.NVAP_IsFileExist = &FakeIsFileExist;
@@ -99,6 +106,7 @@ protected:
     }
 
     Win32Backend backend_;
+    std::vector<std::string> messages_;
     CNvApApi api_;
     CUISTR texts_;
     ScopedTextTableForWindows useTexts_{texts_};
@@ -112,7 +120,7 @@ TEST_F(Win32SheetTest, SheetOpensWithItsTabsAndTheEventLogShowsRows) {
     AppendEventRecords(records, 3);
     G_nEventLogShown = 0;
 
-    auto sheet = std::make_unique<CNvPropSheet>("Zelvin Configuration", nullptr, context_);
+    auto sheet = std::make_unique<CNvPropSheet>("Zelvin Configuration", nullptr, context_, kEventLogTab);
     ASSERT_TRUE(sheet->Create());
     ASSERT_TRUE(sheet->IsWindowAlive());
     HWND window = ToHwnd(sheet->Handle());
@@ -133,24 +141,28 @@ TEST_F(Win32SheetTest, SheetOpensWithItsTabsAndTheEventLogShowsRows) {
     sheet->Move(rect);
     sheet->BringToForeground();
 
-    ASSERT_TRUE(sheet->SetActivePage(3));
-    Control& list = sheet->Page(3).Item(CEventLogPage::kIdEventList);
+    // The sheet opens on the event log: this driver's other slots are empty,
+    // and the configuration page would rightly refuse to be left with the
+    // all-zero record they give.
+    ASSERT_EQ(sheet->ActiveIndex(), kEventLogTab);
+    Control& list = sheet->Page(kEventLogTab).Item(CEventLogPage::kIdEventList);
     EXPECT_TRUE(PumpUntil([&] { return list.ItemCount() == 3; })) << "rows: " << list.ItemCount();
     EXPECT_EQ(list.SubItemText(0, 1), "Access point started");
     EXPECT_EQ(list.SubItemText(1, 1), " 00-0C-43-28-60-2A associated");
     EXPECT_EQ(list.SubItemText(2, 1), " 00-0C-43-28-60-2A disassociated");
     EXPECT_EQ(list.ItemText(0).size(), std::string("2026 / 03 / 04 - 05 : 06 : 07").size());
-    EXPECT_EQ(sheet->Page(3).Item(CEventLogPage::kIdClear).Text(), "CLEAR");
+    EXPECT_EQ(sheet->Page(kEventLogTab).Item(CEventLogPage::kIdClear).Text(), "CLEAR");
 
     EXPECT_TRUE(SaveScreenshot(window, "config_sheet_event_log.png"));
 
-    sheet->Page(3).Item(CEventLogPage::kIdClear).Click();
+    sheet->Page(kEventLogTab).Item(CEventLogPage::kIdClear).Click();
     EXPECT_EQ(list.ItemCount(), 0);
     EXPECT_TRUE(G_EventLogArray.empty());
 
     sheet->DestroyWindow();
     EXPECT_FALSE(sheet->IsWindowAlive());
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 TEST_F(Win32SheetTest, AdapterDialogListsTheAdaptersAndReturnsTheChoice) {
