@@ -80,9 +80,9 @@ void CBlockAck::InitSessionList(int listId) {
     Control& list = Item(listId);
     list.ClearItems();
     list.SetExtendedStyle(kLvGridLines | kLvFullRowSelect | kLvInfoTip);
-    int column = 0;
-    for (const ListColumn& spec : SessionColumns(list.WindowRect().Width(), m_context.text.IDS_BLOCKACK_MAC))
-        list.InsertColumn(column++, spec.title, spec.width);
+    int index = 0;
+    for (const ListColumn& column : SessionColumns(list.WindowRect().Width(), m_context.text.IDS_BLOCKACK_MAC))
+        list.InsertColumn(index++, column.title, column.width);
 }
 
 bool CBlockAck::OnSetActive() {

@@ -12,11 +12,11 @@ enum class Size { Default, Char, Short, Long, LongLong, Pointer };
 // What one piece of a format needs from the arguments.
 enum class Need { Nothing, Integer32, Integer64, Double, Text, Refused };
 
-// A literal run, or one conversion with its whole spec ("%-5ld").
+// A literal run, or one conversion with its whole text ("%-5ld").
 struct Piece {
     std::string_view text;
     bool conversion = false;
-    char letter = '\0';  // '\0': the text ends inside the spec, which stays literal
+    char letter = '\0';  // '\0': the text ends inside the conversion, which stays literal
     Size size = Size::Default;
     bool starCount = false;
 };
@@ -133,28 +133,28 @@ bool Matches(const std::vector<Piece>& pieces, size_t count, KindAt kindAt) {
 bool IsSignedLetter(char letter) { return letter == 'd' || letter == 'i' || letter == 'c'; }
 
 std::string FormatOne(const Piece& piece, const FormatArg& arg) {
-    const std::string spec(piece.text);
+    const std::string conversion(piece.text);
     switch (NeedOf(piece)) {
     case Need::Integer32: {
         // Through 32 bits first: %ld and %lu read a 32-bit long, as on Windows.
         const auto bits = static_cast<uint32_t>(arg.Integer());
         if (IsSignedLetter(piece.letter)) {
             const auto value = static_cast<int32_t>(bits);
-            return piece.size == Size::Long ? FormatString(spec.c_str(), static_cast<long>(value))
-                                            : FormatString(spec.c_str(), static_cast<int>(value));
+            return piece.size == Size::Long ? FormatString(conversion.c_str(), static_cast<long>(value))
+                                            : FormatString(conversion.c_str(), static_cast<int>(value));
         }
-        return piece.size == Size::Long ? FormatString(spec.c_str(), static_cast<unsigned long>(bits))
-                                        : FormatString(spec.c_str(), static_cast<unsigned>(bits));
+        return piece.size == Size::Long ? FormatString(conversion.c_str(), static_cast<unsigned long>(bits))
+                                        : FormatString(conversion.c_str(), static_cast<unsigned>(bits));
     }
     case Need::Integer64:
-        if (IsSignedLetter(piece.letter)) return FormatString(spec.c_str(), arg.Integer());
-        return FormatString(spec.c_str(), static_cast<unsigned long long>(arg.Integer()));
-    case Need::Double: return FormatString(spec.c_str(), arg.Real());
-    case Need::Text: return FormatString(spec.c_str(), arg.Text().c_str());
+        if (IsSignedLetter(piece.letter)) return FormatString(conversion.c_str(), arg.Integer());
+        return FormatString(conversion.c_str(), static_cast<unsigned long long>(arg.Integer()));
+    case Need::Double: return FormatString(conversion.c_str(), arg.Real());
+    case Need::Text: return FormatString(conversion.c_str(), arg.Text().c_str());
     case Need::Nothing:
     case Need::Refused: break;
     }
-    return spec;
+    return conversion;
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ std::string FormatText(std::string_view format, std::span<const FormatArg> args)
     size_t next = 0;
     for (const Piece& piece : pieces) {
         if (!piece.conversion || piece.letter == '\0') {
-            out += piece.text;  // plain text, or a spec the text ends inside
+            out += piece.text;  // plain text, or a conversion the text ends inside
         } else if (piece.letter == '%') {
             out += '%';
         } else {
