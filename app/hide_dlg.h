@@ -9,6 +9,8 @@
 
 #include "app/hide_dlg_host.h"
 #include "app/hide_dlg_texts.h"
+#include "app/join_notice.h"
+#include "app/recovery_watch.h"
 #include "app/tray_state.h"
 
 // The adapter was seen missing after a device change; the next watchdog tick
@@ -103,6 +105,7 @@ public:
 
     TrayState CurrentTrayState() const { return trayState_; }
     const HideDlgTexts& Texts() const { return texts_; }
+    const RecoveryWatch& Recovery() const { return recovery_; }
 
 private:
     void StartWatchdog();
@@ -112,12 +115,25 @@ private:
     void WatchdogAdapterPresent();
     void WatchdogAdapterMissing();
     void CollectEvents();
+    // The access point went down, or was brought back, at the host's now.
+    void NoteDown(RecoveryReason reason);
+    void NoteBroughtBack();
+    // A tick found the access point running as stored: an outage it ends
+    // goes into the event log.
+    void NoteRunning();
+    // The tip for the devices that joined, as often as it may be shown.
+    void ShowJoinNotice();
     void SetDeviceExistFromDriver();
     std::string TooltipFor(TrayState state) const;
     void CloseWindowsTitled(const std::string& title, bool untilGone);
 
     HideDlgHost& host_;
     HideDlgTexts texts_;
+    RecoveryWatch recovery_;
+    JoinNotice joins_;
+    // The driver-ready poll is waiting: the access point is not up yet, so
+    // no tick may take it for running.
+    bool driverPollRunning_ = false;
     TrayState trayState_ = TrayState::NotExist;
     bool ended_ = false;
 };

@@ -69,6 +69,7 @@ void CHideDlg::InitCard() {
         }
     } else {
         TraceOut("[Zelvin] HideDlg::driver not ready --> SetTimer to wait and query\n");
+        NoteDown(RecoveryReason::DriverLate);
         StartDriverPoll();
     }
 }
@@ -87,6 +88,7 @@ void CHideDlg::SetOidFromReg() {
 
     KX_802_11_ACCESS_CONTROL acl = ReadStoredAccessControl();
     NVAPAPI.NVAP_Set80211ACL(&acl);
+    NoteBroughtBack();
 
     UpdateVistaProfile(SsidTextOf(record));
 }

@@ -12,6 +12,7 @@
 #include "app/hide_dlg_texts.h"
 #include "app/tray_state.h"
 #include "core/nvap_records.h"
+#include "ui/event_log_entry.h"
 
 // An opaque reference to a top-level or child window of any process; 0 is none.
 using WindowRef = std::uintptr_t;
@@ -47,6 +48,8 @@ public:
     virtual void BringToForeground() = 0;
     virtual void SetSmallIcon(TrayState state) = 0;
     virtual void UpdateBlockAckPage() = 0;
+    // Whether the station list is the page in front.
+    virtual bool IsStationListActive() = 0;
     virtual ScreenRect WindowRect() = 0;
     virtual ScreenRect HelpButtonRect() = 0;
     virtual void MoveTo(const ScreenRect& rect) = 0;  // with repainting
@@ -70,6 +73,12 @@ public:
     // Reads the cursor, brings the hidden window to the front and tracks the
     // menu; its command arrives later as a window command.
     virtual void ShowTrayMenu(const std::vector<TrayMenuItem>& items) = 0;
+    // An information tip from the icon (a balloon or a notification of the
+    // shell), not a window; it goes by itself.
+    virtual void ShowTrayTip(const std::string& title, const std::string& text) = 0;
+
+    // The time now, in 100-ns intervals since 1601, UTC.
+    virtual std::uint64_t NowFileTime() = 0;
 
     virtual void SetTimer(unsigned id, unsigned periodMs) = 0;
     virtual void KillTimer(unsigned id) = 0;
@@ -100,7 +109,9 @@ public:
                               const std::string& workingFolder) = 0;
 
     // Event store of the event log page: the store rule for one successful
-    // query, and the reset done when a new sheet opens.
+    // query, a note of the program's own by the same rule, and the reset done
+    // when a new sheet opens.
     virtual void AppendEvents(const KX_802_11_EVENT_TABLE& table) = 0;
+    virtual void AppendProgramEvent(const EventLogEntry& note) = 0;
     virtual void ResetEventLogShown() = 0;
 };

@@ -20,6 +20,10 @@ struct HideDlgTexts {
     std::string configTitle;      // IDS_NORVANE_CONFIG_TITLE
     std::string uiLocked;         // IDS_UI_LOCKED
     std::string apConfigHelp;     // IDS_APCONFIG_HELP
+    std::string lastRecovery;     // IDS_TRAY_LAST_RECOVERY, %s: the time
+    std::string joinTitle;        // IDS_JOIN_TITLE
+    std::string joinOne;          // IDS_JOIN_ONE, %s: the device's address
+    std::string joinMany;         // IDS_JOIN_MANY, %d: how many devices
 
     const std::string& TooltipFormat(TrayState state) const {
         switch (state) {

@@ -6,6 +6,8 @@
 #include "app/station_mode_command.h"
 #include "app/tooltip_text.h"
 #include "core/nvap_binding.h"
+#include "core/safe_format.h"
+#include "monitor/event_log_format.h"
 #include "platform/platform.h"
 
 namespace {
@@ -21,7 +23,12 @@ CHideDlg::CHideDlg(HideDlgHost& host) : host_(host) {}
 
 CHideDlg::~CHideDlg() { RefreshTrayArea(); }
 
-std::string CHideDlg::TooltipFor(TrayState state) const { return TooltipText(texts_.TooltipFormat(state)); }
+std::string CHideDlg::TooltipFor(TrayState state) const {
+    const bool running = state == TrayState::Good || state == TrayState::Normal || state == TrayState::Weak;
+    const std::optional<std::uint64_t> recovered = recovery_.LastRecovery();
+    if (!running || !recovered) return TooltipText(texts_.TooltipFormat(state));
+    return TooltipText(texts_.TooltipFormat(state), FormatText(texts_.lastRecovery, {FormatLocalFileTime(*recovered)}));
+}
 
 bool CHideDlg::AddTrayIcon() {
     TrayState state = m_bDeviceExist ? TrayState::Lost : TrayState::NotExist;

@@ -5,7 +5,9 @@
 #include "app/hide_dlg.h"
 #include "app/ssid_text.h"
 #include "core/nvap_binding.h"
+#include "core/safe_format.h"
 #include "core/trace.h"
+#include "monitor/station_table.h"
 
 int G_bDeviceRemoved = 0;
 
@@ -21,10 +23,12 @@ void CHideDlg::StartWatchdog() {
 void CHideDlg::StartDriverPoll() {
     host_.SetTimer(hidedlg::kDriverPollTimer, hidedlg::kDriverPollPeriodMs);
     m_nDriverPollTimer = hidedlg::kDriverPollTimer;
+    driverPollRunning_ = true;
 }
 
 void CHideDlg::StopTimers() {
     for (unsigned id : kSuspendedTimers) host_.KillTimer(id);
+    driverPollRunning_ = false;
 }
 
 void CHideDlg::OnTimer(unsigned id) {
@@ -33,6 +37,7 @@ void CHideDlg::OnTimer(unsigned id) {
 
     if (id == hidedlg::kDriverPollTimer) {
         host_.KillTimer(hidedlg::kDriverPollTimer);
+        driverPollRunning_ = false;
         ++m_nCountReconnect;
         int state = 0;
         NVAPAPI.NVAP_QueryInitialState(&state);
@@ -67,7 +72,12 @@ void CHideDlg::WatchdogAdapterPresent() {
     if (running != stored) {
         TraceOut("[Zelvin] HideDlg::On Timer : QueryAuthMode(%d) != ReadAuthMode (%d) --->SetOidFromReg\n ", running,
                  stored);
+        // Lost at some time since the last tick that found it running.
+        const std::uint64_t now = host_.NowFileTime();
+        recovery_.Down(RecoveryReason::ConfigurationLost, recovery_.LastHealthy().value_or(now));
         SetOidFromReg();
+    } else {
+        NoteRunning();
     }
 
     int rssi = 0;
@@ -76,6 +86,7 @@ void CHideDlg::WatchdogAdapterPresent() {
     SetTrayIcon(TrayStateForQuality(quality));
 
     CollectEvents();
+    ShowJoinNotice();
 
     if (m_pSheet && m_pSheet->IsWindowAlive()) m_pSheet->UpdateBlockAckPage();
 
@@ -85,10 +96,37 @@ void CHideDlg::WatchdogAdapterPresent() {
 void CHideDlg::CollectEvents() {
     KX_802_11_EVENT_TABLE table;
     std::memset(&table, 0, sizeof table);
-    if ((NVAPAPI.NVAP_QueryEventTable(&table) & 0xFF) != 0) host_.AppendEvents(table);
+    if ((NVAPAPI.NVAP_QueryEventTable(&table) & 0xFF) == 0) return;
+    host_.AppendEvents(table);
+    joins_.Collect(table);
+}
+
+void CHideDlg::NoteDown(RecoveryReason reason) { recovery_.Down(reason, host_.NowFileTime()); }
+
+void CHideDlg::NoteBroughtBack() { recovery_.BroughtBack(host_.NowFileTime()); }
+
+void CHideDlg::NoteRunning() {
+    if (driverPollRunning_) return;
+    const std::optional<EventLogEntry> note = recovery_.Healthy(host_.NowFileTime());
+    if (!note) return;
+    TraceOut("[Zelvin] HideDlg: access point restored (reason %d, down %u s)\n", static_cast<int>(note->program->reason),
+             static_cast<unsigned>(note->program->downSeconds));
+    host_.AppendProgramEvent(*note);
+}
+
+void CHideDlg::ShowJoinNotice() {
+    const bool stationListInView = m_pSheet && m_pSheet->IsWindowAlive() && m_pSheet->IsStationListActive();
+    const bool suppressed = !NVAPAPI.m_Settings.joinNotice || stationListInView;
+    const std::optional<std::vector<StationMac>> joined = joins_.Take(host_.NowFileTime(), suppressed);
+    if (!joined) return;
+    const std::string text = joined->size() == 1
+                                 ? FormatText(texts_.joinOne, {FormatMacAddress(joined->front().data())})
+                                 : FormatText(texts_.joinMany, {static_cast<int>(joined->size())});
+    host_.ShowTrayTip(texts_.joinTitle, text);
 }
 
 void CHideDlg::WatchdogAdapterMissing() {
+    NoteDown(RecoveryReason::AdapterReturned);
     host_.KillTimer(hidedlg::kWatchdogTimer);
     DestroySheet();
     SetDeviceExistFromDriver();
@@ -110,6 +148,7 @@ void CHideDlg::WatchdogAdapterMissing() {
 
 void CHideDlg::OnPowerBroadcast(unsigned event) {
     if (event == hidedlg::kPowerSuspend) {
+        NoteDown(RecoveryReason::Resumed);
         StopTimers();
     } else if (event == hidedlg::kPowerResumeAutomatic) {
         StartWatchdog();
@@ -131,8 +170,16 @@ void CHideDlg::OnDeviceChange() {
     TraceOut("[Zelvin]Detect WM_DEVICECHANGE\n");
     if (NVAPAPI.NVAP_IsDeviceExist(&NVAPAPI.m_SelectedAdapter) == 0) {
         TraceOut("[Zelvin]WM_DEVICECHANGE : Set G_bDeviceRemoved = TRUE\n");
+        NoteDown(RecoveryReason::AdapterReturned);
         G_bDeviceRemoved = 1;
         CloseHelpWindows();
+    } else if (m_bDeviceExist && NVAPAPI.NVAP_QueryOPMode() == 0) {
+        // Pulled and plugged back before the removal's message was handled:
+        // the adapter is there again, but as a fresh device in station mode,
+        // and only a new card initialisation brings the access point back.
+        TraceOut("[Zelvin]WM_DEVICECHANGE : adapter back in station mode, Set G_bDeviceRemoved = TRUE\n");
+        NoteDown(RecoveryReason::AdapterReturned);
+        G_bDeviceRemoved = 1;
     }
 }
 
@@ -155,10 +202,12 @@ void CHideDlg::OnTurnOnRadio() {
     TraceOut("[Zelvin] HideDlg::OnTurnOnRadio() --> SetVistaWindowsProfile(strSSID = %s)\n", "getUpdatedSSID");
     UpdateVistaProfile("getUpdatedSSID");
     m_bRadioOn = 1;
+    NoteBroughtBack();
 }
 
 void CHideDlg::OnTurnOffRadio() {
     if (m_bRadioOn != 1) return;
+    NoteDown(RecoveryReason::RadioOn);
     SetTrayIcon(TrayState::Lost);
     m_bRadioOn = 0;
 }

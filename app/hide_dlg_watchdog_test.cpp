@@ -199,6 +199,25 @@ TEST_F(WatchdogTest, DeviceChangeWithTheAdapterPresentIsOnlyTraced) {
     EXPECT_TRUE(host.closeRequests.empty());
 }
 
+// The removal's message came too late to see the adapter gone: it is back,
+// but as a fresh device in station mode, and must be brought up again.
+TEST_F(WatchdogTest, AdapterPluggedBackBeforeTheRemovalWasHandledIsInitialisedAgain) {
+    StartRunning();
+    driver.opMode = 0;
+    dlg->OnDeviceChange();
+    EXPECT_EQ(G_bDeviceRemoved, 1);
+    EXPECT_TRUE(Traced("[Zelvin]WM_DEVICECHANGE : adapter back in station mode, Set G_bDeviceRemoved = TRUE\n"));
+    host.Advance(2000);
+    EXPECT_EQ(driver.opModesSet.back(), 1);
+    EXPECT_EQ(driver.Count("NVAP_InitAPSettings"), 1);
+    EXPECT_EQ(driver.Count("NVAP_SetConfigData"), 1);
+    EXPECT_EQ(driver.Count("NVAP_Set80211ACL"), 1);
+    EXPECT_EQ(G_bDeviceRemoved, 0);
+    // Once it runs in access-point mode again, a device change is only traced.
+    dlg->OnDeviceChange();
+    EXPECT_EQ(G_bDeviceRemoved, 0);
+}
+
 TEST_F(WatchdogTest, AdapterPulledWithTheSheetOpenAndPluggedBack) {
     StartRunning();
     host.windowsByTitle["HTML Help"] = 1;

@@ -17,8 +17,14 @@ size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-std::string TooltipText(std::string_view format) {
+std::string TooltipText(std::string_view format) { return TooltipText(format, {}); }
+
+std::string TooltipText(std::string_view format, std::string_view secondLine) {
     std::string text = FormatText(format, {});
+    if (!secondLine.empty()) {
+        text += '\n';
+        text += secondLine;
+    }
     size_t units = 0;
     size_t pos = 0;
     while (pos < text.size()) {

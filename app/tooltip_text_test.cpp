@@ -30,3 +30,11 @@ TEST(TooltipText, CutsToTheFieldWithoutSplittingACharacter) {
     EXPECT_EQ(TooltipText(std::string(126, 'a') + "\xF0\x9F\x98\x80"), std::string(126, 'a'));
     EXPECT_EQ(TooltipText(std::string(125, 'a') + "\xF0\x9F\x98\x80"), std::string(125, 'a') + "\xF0\x9F\x98\x80");
 }
+
+TEST(TooltipText, ASecondLineGoesBelowAndTheWholeIsCut) {
+    EXPECT_EQ(TooltipText("Signal 100%%", "Last restored: 12:00"), "Signal 100%\nLast restored: 12:00");
+    EXPECT_EQ(TooltipText("Signal", ""), "Signal");
+    // The second line is shown as given: it was formatted already.
+    EXPECT_EQ(TooltipText("a", "100%% %s"), "a\n100%% %s");
+    EXPECT_EQ(TooltipText(std::string(120, 'a'), std::string(20, 'b')), std::string(120, 'a') + "\n" + "bbbbbb");
+}

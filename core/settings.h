@@ -39,6 +39,8 @@ enum class SettingKind {
     X("Statistics", "RTSFailureCount", Switch, "0", rtsFailureCount,                                              \
       "Show the RTS failure count on the statistics page.")                                                      \
     X("Settings", "DebugMode", Switch, "0", debugMode, "Write trace lines to the debug-output channel.")           \
+    X("Settings", "JoinNotice", Switch, "1", joinNotice,                                                          \
+      "Show a tip from the tray icon when a device first joins the access point.")                              \
     X("Settings", "ProhibitTKIPonHT", Permission, "0", tkipAllowedOnHt, "1 forbids TKIP while 802.11n is on.")    \
     X("Settings", "ProhibitWEPonHT", Permission, "0", wepAllowedOnHt, "1 forbids WEP while 802.11n is on.")       \
     X("NvSwap", "UTILITY_FILE_NAME", Text, "Corvella_WLAN_Utility", utilityFileName,                              \
@@ -82,15 +84,16 @@ struct Value<SettingKind::Text> {
     using Type = std::string;
 };
 
-// A setting's value before the file is read: switches off, permissions
-// given, the number from its default text, texts empty.
+// A setting's value before the file is read: switches and permissions as
+// their default text says, the number from its default text, texts empty.
 // (A text starts from "", not from a std::string made here: NVAPAPI, which
 // holds the settings, is initialised as a constant.)
 template <SettingKind Kind>
 constexpr auto Initial(std::string_view absent) {
     if constexpr (Kind == SettingKind::Number) return ParseWaitforDriverInitialized(absent);
     else if constexpr (Kind == SettingKind::Text) return "";
-    else return Kind == SettingKind::Permission;
+    else if constexpr (Kind == SettingKind::Permission) return absent != "1";
+    else return absent == "1";
 }
 }  // namespace settings_detail
 

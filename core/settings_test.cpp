@@ -74,6 +74,7 @@ TEST(SettingsList, HoldsTheDocumentedKeysInReadingOrder) {
         {"Statistics", "RTSSuccessCount", K::Switch, "0"},
         {"Statistics", "RTSFailureCount", K::Switch, "0"},
         {"Settings", "DebugMode", K::Switch, "0"},
+        {"Settings", "JoinNotice", K::Switch, "1"},
         {"Settings", "ProhibitTKIPonHT", K::Permission, "0"},
         {"Settings", "ProhibitWEPonHT", K::Permission, "0"},
         {"NvSwap", "UTILITY_FILE_NAME", K::Text, "Corvella_WLAN_Utility"},
@@ -96,7 +97,9 @@ TEST(SettingsList, HoldsTheDocumentedKeysInReadingOrder) {
 void ExpectAbsentValue(const ProgramSettings& settings, const SettingEntry& entry) {
     SCOPED_TRACE(entry.key);
     if (auto flag = std::get_if<bool ProgramSettings::*>(&entry.member)) {
-        EXPECT_EQ(settings.**flag, entry.kind == SettingKind::Permission);
+        // A prohibition's absent "0" gives the permission; a switch is on when "1".
+        const bool on = std::string(entry.absent) == "1";
+        EXPECT_EQ(settings.**flag, entry.kind == SettingKind::Permission ? !on : on);
     } else if (auto number = std::get_if<int ProgramSettings::*>(&entry.member)) {
         EXPECT_EQ(settings.**number, std::atoi(entry.absent));
     } else {
@@ -115,7 +118,7 @@ TEST_F(SettingsTest, NoFileGivesEveryDefault) {
         // Stale values from before must not survive the load.
         std::visit([&](auto member) {
             using T = std::remove_reference_t<decltype(settings.*member)>;
-            if constexpr (std::is_same_v<T, bool>) settings.*member = entry.kind != SettingKind::Permission;
+            if constexpr (std::is_same_v<T, bool>) settings.*member = !(settings.*member);
             else if constexpr (std::is_same_v<T, int>) settings.*member = 99;
             else settings.*member = "stale";
         }, entry.member);
@@ -172,6 +175,24 @@ TEST_F(SettingsTest, SwitchIsOnOnlyForExactlyOne) {
     for (const auto& c : cases) {
         EXPECT_EQ(Load(std::string("[Settings]\nDebugMode=") + c.value + "\n").debugMode, c.on) << c.value;
     }
+}
+
+// The one switch that is on unless the file says otherwise, before and
+// after the file is read.
+TEST_F(SettingsTest, JoinNoticeIsOnUnlessTheFileSwitchesItOff) {
+    EXPECT_TRUE(ProgramSettings{}.joinNotice);
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"[Settings]\nJoinNotice=1\n", true},
+        {"[Settings]\nJoinNotice=0\n", false},
+        {"[Settings]\nJoinNotice=\n", false},
+        {"[Settings]\nJoinNotice=yes\n", false},
+        {"[Other]\nJoinNotice=0\n", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Load(c.file).joinNotice, c.on) << c.file;
 }
 
 TEST_F(SettingsTest, WaitforDriverInitializedTakesTheLeadingInteger) {

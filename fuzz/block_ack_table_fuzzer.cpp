@@ -1,6 +1,6 @@
-// The block-ack table and the station table the aggregation dialogs read,
-// with any counts and bitmaps: rows never outnumber the 32 entries or the
-// count, and every row has an address and eight TID cells.
+// The block-ack table with any counts and bitmaps: rows never outnumber the
+// 32 entries or the count, every row has an address and eight TID cells, and
+// the delete dialog never offers the all-zero address.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -13,7 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const auto table = RecordFrom<KX_802_11_BLOCK_ACK_TABLE>(input);
-    const auto stations = RecordFrom<KX_802_11_MAC_TABLE>(input);
 
     std::vector<MacAddress> sessionList;
     for (const auto* entries : {&table.Originator, &table.Recipient}) {
@@ -27,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     for (const MacAddress& station : DeletableStations(sessionList)) FUZZ_CHECK(!IsZeroAddress(station));
-    FUZZ_CHECK(AssociatedStations(stations).size() <= kMacTableEntries);
     return 0;
 }

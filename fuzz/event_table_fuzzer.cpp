@@ -1,6 +1,6 @@
-// Event tables as the driver fills them, with any EventCount: the store keeps
-// at most 100 records and its shown count inside them, and every stored
-// record formats into a row.
+// Event tables as the driver fills them, with any EventCount, between notes of
+// the program's own: the store keeps at most 100 entries and its shown count
+// inside them, and every stored entry formats into a row.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -19,12 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelvin::SetCurrentPlatform(&platform);
     ClearEventStore();
     const EventMessageTexts texts = {"started", "associated", "disassociated", "authenticated", "refused", "idle"};
+    RecoveryTexts recoveryTexts;
+    recoveryTexts.reasons = {"returned (%s)", "resumed (%s)", "late (%s)", "lost (%s)", "radio (%s)"};
+    recoveryTexts.seconds = "%d s";
+    recoveryTexts.minutes = "%d min %d s";
+    recoveryTexts.hours = "%d h %d min";
 
     while (input.remaining_bytes() > 0) {
         // Now and then the page shows what is stored, or the user clears it.
         switch (input.ConsumeIntegralInRange<int>(0, 7)) {
             case 0: G_nEventLogShown = G_EventLogArray.size(); break;
             case 1: ClearEventStore(); break;
+            case 2:
+                AppendProgramEvent(input.ConsumeIntegral<uint64_t>(),
+                                   ProgramEvent{static_cast<RecoveryReason>(input.ConsumeIntegralInRange<int>(0, 4)),
+                                                input.ConsumeIntegral<uint32_t>()});
+                break;
             default: break;
         }
         const auto table = RecordFrom<KX_802_11_EVENT_TABLE>(input);
@@ -35,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t added = table.EventCount < kEventTableCapacity ? table.EventCount : kEventTableCapacity;
         FUZZ_CHECK(G_EventLogArray.size() == (before + added < kMaxStoredEvents ? before + added : kMaxStoredEvents));
         for (size_t i = G_nEventLogShown; i < G_EventLogArray.size(); ++i) {
-            const std::string message = FormatEventMessage(G_EventLogArray[i].record, texts);
-            FUZZ_CHECK(G_EventLogArray[i].record.Event > 5 ? message.empty() : !message.empty());
-            FormatEventTime(G_EventLogArray[i].record);
+            const EventLogEntry& entry = G_EventLogArray[i];
+            const std::string message = FormatEntryMessage(entry, texts, recoveryTexts);
+            FUZZ_CHECK(!entry.program && entry.record.Event > 5 ? message.empty() : !message.empty());
+            FormatEventTime(entry.record);
         }
     }
     ClearEventStore();

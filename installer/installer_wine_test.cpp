@@ -172,6 +172,21 @@ ProcessWindows WindowsOf(DWORD processId) {
     return found;
 }
 
+// "a.b.c.d" from a file's fixed version, or nothing without a version resource.
+std::wstring FileVersion(const fs::path& file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) return {};
+    std::vector<unsigned char> data(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info)
+        return {};
+    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
+           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+}
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -194,19 +209,19 @@ protected:
 
     // The uninstaller copies itself away and runs from there, so its own
     // process ends before the work is done: wait for the result instead.
-    void UninstallAndWaitForNothingLeft(const std::wstring& options) {
-        const fs::path uninstaller = InstallFolder() / L"Uninstall.exe";
+    void UninstallAndWaitForNothingLeft(const fs::path& folder, const std::wstring& options) {
+        const fs::path uninstaller = folder / L"Uninstall.exe";
         ASSERT_TRUE(fs::exists(uninstaller));
         ASSERT_EQ(RunToEnd(uninstaller, L"/S " + options, kInstallMs), std::optional<DWORD>(0));
-        WaitUntil([] { return NothingLeft(); }, kInstallMs);
-        EXPECT_FALSE(fs::exists(InstallFolder())) << "program folder left behind";
+        WaitUntil([&] { return NothingLeft(folder); }, kInstallMs);
+        EXPECT_FALSE(fs::exists(folder)) << "program folder left behind";
         EXPECT_FALSE(fs::exists(ShortcutFolder())) << "Start-menu folder left behind";
         EXPECT_FALSE(fs::exists(LogonTaskFile())) << "logon task left behind";
         EXPECT_FALSE(UninstallKeyExists(kOwnView)) << "uninstall key left behind";
     }
 
-    static bool NothingLeft() {
-        return !fs::exists(InstallFolder()) && !fs::exists(ShortcutFolder()) && !fs::exists(LogonTaskFile()) &&
+    static bool NothingLeft(const fs::path& folder) {
+        return !fs::exists(folder) && !fs::exists(ShortcutFolder()) && !fs::exists(LogonTaskFile()) &&
                !UninstallKeyExists(kOwnView);
     }
 
@@ -245,6 +260,9 @@ TEST_F(InstallerUnderWine, InstallsRunsAndUninstallsLeavingOnlyTheAccessPointSet
     EXPECT_EQ(UninstallValue(kOwnView, L"UninstallString"),
               std::optional<std::wstring>(L"\"" + (folder / L"Uninstall.exe").wstring() + L"\""));
     EXPECT_FALSE(UninstallKeyExists(kOtherView));
+    // One version throughout: the installer, the program it installed, the entry.
+    EXPECT_EQ(FileVersion(setup_), version_);
+    EXPECT_EQ(FileVersion(folder / L"Zelvin.exe"), version_);
 
     {
         Started program(folder / L"Zelvin.exe", L"-S");
@@ -259,28 +277,33 @@ TEST_F(InstallerUnderWine, InstallsRunsAndUninstallsLeavingOnlyTheAccessPointSet
     const fs::path store = SettingsStore();
     ASSERT_TRUE(fs::exists(store)) << store;
 
-    UninstallAndWaitForNothingLeft(L"");
+    UninstallAndWaitForNothingLeft(folder, L"");
     EXPECT_TRUE(fs::exists(store)) << "a plain uninstall keeps the access point's settings";
     EXPECT_FALSE(UninstallKeyExists(kOtherView));
 }
 
-TEST_F(InstallerUnderWine, UpgradeClosesTheRunningProgramKeepsItsSettingsFileAndCanRemoveTheSettings) {
-    Install(L"");
-    const fs::path ini = InstallFolder() / L"Zelvin.ini";
+TEST_F(InstallerUnderWine, UpgradeClosesTheRunningProgramKeepsItsFolderAndSettingsFileAndCanRemoveTheSettings) {
+    // A folder of the user's choice (/D takes the rest of the line, blanks included).
+    const fs::path folder = L"C:\\Apps\\Zelvin AP";
+    Install(L"/D=" + folder.wstring());
+    ASSERT_TRUE(fs::exists(folder / L"Zelvin.exe"));
+    const fs::path ini = folder / L"Zelvin.ini";
     { std::ofstream(ini, std::ios::app) << "; kept by the user\r\n"; }
 
-    // A second installation over a running copy, without the logon task.
-    Started program(InstallFolder() / L"Zelvin.exe", L"-S");
+    // A second installation over a running copy, without the logon task: it
+    // goes to the same folder.
+    Started program(folder / L"Zelvin.exe", L"-S");
     ASSERT_NE(StartInstalledSilently(program), nullptr);
     Install(L"/NOLOGON");
     EXPECT_EQ(program.WaitForExit(kStepMs), std::optional<DWORD>(0)) << "the installer asked the program to exit";
+    EXPECT_FALSE(fs::exists(InstallFolder())) << "the upgrade went to the default folder";
     EXPECT_NE(ReadAll(ini).find("; kept by the user"), std::string::npos) << "the user's settings file survives";
-    EXPECT_TRUE(fs::exists(InstallFolder() / L"Zelvin.exe"));
+    EXPECT_TRUE(fs::exists(folder / L"Zelvin.exe"));
     EXPECT_FALSE(fs::exists(LogonTaskFile())) << "an upgrade without the option removes the task";
 
     const fs::path store = SettingsStore();
     ASSERT_TRUE(fs::exists(store)) << store;
-    UninstallAndWaitForNothingLeft(L"/REMOVESETTINGS");
+    UninstallAndWaitForNothingLeft(folder, L"/REMOVESETTINGS");
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(store); }, kStepMs)) << "asked to, it removes the settings";
 }
 

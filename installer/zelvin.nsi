@@ -20,6 +20,8 @@ ManifestDPIAware true
 !include LogicLib.nsh
 !include Sections.nsh
 !include WordFunc.nsh
+!include StrFunc.nsh
+${StrStr}
 
 !define PRODUCT "Zelvin"
 !define PUBLISHER "Zelvin developers"
@@ -53,7 +55,9 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !define MUI_UNICON "${UNICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_WELCOMEPAGE_TEXT "$(TEXT_Welcome)"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Zelvin.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "$(TEXT_RunNow)"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\ReadMe.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 ; The uninstaller speaks the language the installation was made in.
@@ -74,6 +78,10 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !insertmacro MUI_LANGUAGE "TradChinese"
 !insertmacro MUI_RESERVEFILE_LANGDLL
 
+LangString TEXT_Welcome ${LANG_ENGLISH} "Setup will install Zelvin ${VERSION} on your computer. Zelvin runs a USB wireless adapter as an access point and keeps its icon in the notification area.$\r$\n$\r$\nIf Zelvin is running, Setup closes it first.$\r$\n$\r$\nClick Next to continue."
+LangString TEXT_Welcome ${LANG_TRADCHINESE} "安裝程式將在您的電腦上安裝 Zelvin ${VERSION}。Zelvin 能把 USB 無線網路卡當作無線基地台使用，並在通知區域顯示圖示。$\r$\n$\r$\n若 Zelvin 正在執行，安裝程式會先將它關閉。$\r$\n$\r$\n請按「下一步」繼續。"
+LangString TEXT_RunNow ${LANG_ENGLISH} "Start Zelvin now"
+LangString TEXT_RunNow ${LANG_TRADCHINESE} "立即啟動 Zelvin"
 LangString DESC_Program ${LANG_ENGLISH} "Zelvin, the simulated adapter library NvAPAPI.dll, the station-mode companion, language and help files."
 LangString DESC_Program ${LANG_TRADCHINESE} "Zelvin、模擬網卡程式庫 NvAPAPI.dll、用戶端模式切換程式、語言檔與說明檔。"
 LangString DESC_Shortcut ${LANG_ENGLISH} "A shortcut in the Start menu."
@@ -258,7 +266,14 @@ Function .onInit
     SetRegView 64
   !endif
   !insertmacro MUI_LANGDLL_DISPLAY
+  ; An upgrade goes where the last installation went, unless /D says otherwise.
   ${GetParameters} $0
+  ${StrStr} $1 $CMDLINE " /D="
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 == ""
+  ${AndIf} $2 != ""
+    StrCpy $INSTDIR $2
+  ${EndIf}
   ClearErrors
   ${GetOptions} $0 "/NOLOGON" $1
   ${IfNot} ${Errors}

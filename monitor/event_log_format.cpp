@@ -6,8 +6,10 @@
 #include "monitor/event_store.h"
 #include "platform/platform.h"
 
-std::string FormatEventTime(const KX_802_11_EVENT_LOG& record) {
-    const auto local = zelvin::CurrentPlatform().UtcFileTimeToLocalCalendar(EventFileTime(record));
+std::string FormatEventTime(const KX_802_11_EVENT_LOG& record) { return FormatLocalFileTime(EventFileTime(record)); }
+
+std::string FormatLocalFileTime(std::uint64_t fileTime) {
+    const auto local = zelvin::CurrentPlatform().UtcFileTimeToLocalCalendar(fileTime);
     if (!local) return {};
     char text[64];
     std::snprintf(text, sizeof text, "%04d / %02d / %02d - %02d : %02d : %02d", local->year, local->month,

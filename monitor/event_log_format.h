@@ -25,6 +25,8 @@ struct RecoveryTexts {
 // "YYYY / MM / DD - hh : mm : ss" in local time under the platform's current
 // time-zone setting; empty when the stamp cannot be converted.
 std::string FormatEventTime(const KX_802_11_EVENT_LOG& record);
+// The same for a time given as 100-ns intervals since 1601, UTC.
+std::string FormatLocalFileTime(std::uint64_t fileTime);
 
 // Code 0: its text alone. Codes 1 to 5: a space, the station address, a
 // space and the text. Any other code: empty.

@@ -12,8 +12,9 @@ DialogLayout MacTableLayout() {
     layout.SetCaption(uikey::IDS_TAB_MACTABLE);
     layout.cx = 276;
     layout.cy = 190;
-    layout.Add(CMacTablePage::kIdMacList, ControlKind::ListView, "", 7, 7, 262, 176,
+    layout.Add(CMacTablePage::kIdMacList, ControlKind::ListView, "", 7, 7, 262, 154,
                kBorder | kShowSelectionAlways);
+    layout.Add(CMacTablePage::kIdBlock, ControlKind::Button, uikey::IDS_BLOCK_DEVICE, 169, 168, 100, 15);
     return layout;
 }
 
@@ -28,6 +29,10 @@ const char* ModeTraceName(TxMode mode) {
 
 }  // namespace
 
+BlockCommandState BlockCommandFor(bool sheetCanBlock, int selectedRow) {
+    return BlockCommandState{sheetCanBlock, sheetCanBlock && selectedRow != kNoItem};
+}
+
 CMacTablePage::CMacTablePage(const PageContext& context) : PropertyPage(MacTableLayout()), m_context(context) {
     const CUISTR& text = m_context.text;
     m_strColumnTitle = {text.IDS_MACADDR, text.IDS_AID, text.IDS_POWERSAVING, text.IDS_MAC_TBL_11N_MCS_BW};
@@ -37,6 +42,7 @@ bool CMacTablePage::OnInitDialog() {
     const bool result = PropertyPage::OnInitDialog();
     InitListCtrl();
     m_HTTable.InitTable();
+    ApplyEnabling();
     return result;
 }
 
@@ -78,12 +84,73 @@ void CMacTablePage::RefreshList() {
     // A failed query keeps the rows of the last one that answered.
     if (query.successByte == 0) return;
 
+    // The rows are made anew; the station the user selected stays selected
+    // while it is associated, so it can be blocked between two refreshes.
+    const std::optional<StationEntry> selected = SelectedStation();
     Item(kIdMacList).ClearItems();
+    m_stations = query.stations;
     TraceOut(is11n ? "[Zelvin] CMacTablePage::OnTimer: bIs11nMACTableType = TRUE\n"
                    : "[Zelvin] CMacTablePage::OnTimer: bIs11nMACTableType = FALSE\n");
     for (std::size_t i = 0; i < query.stations.size(); ++i) {
         AddStationRow(static_cast<int>(i), query.stations[i], query.record);
     }
+    if (selected) SelectStation(selected->mac);
+    ApplyEnabling();
+}
+
+std::optional<StationEntry> CMacTablePage::SelectedStation() {
+    const int row = Item(kIdMacList).Selection();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_stations.size()) return std::nullopt;
+    return m_stations[static_cast<std::size_t>(row)];
+}
+
+void CMacTablePage::SelectStation(const std::array<unsigned char, 6>& mac) {
+    for (std::size_t i = 0; i < m_stations.size(); ++i) {
+        if (m_stations[i].mac == mac) {
+            Item(kIdMacList).Select(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void CMacTablePage::ApplyEnabling() {
+    const BlockCommandState block = BlockCommandFor(static_cast<bool>(m_context.blockStation),
+                                                    Item(kIdMacList).Selection());
+    Item(kIdBlock).Show(block.shown);
+    Item(kIdBlock).Enable(block.enabled);
+}
+
+void CMacTablePage::OnCommand(int controlId, Notification code) {
+    if (controlId == kIdBlock && code == Notification::Clicked) {
+        BlockSelectedStation();
+        return;
+    }
+    if (controlId == kIdMacList && code == Notification::ItemChanged) {
+        ApplyEnabling();
+        return;
+    }
+    if (controlId == kIdMacList && code == Notification::ContextMenu) {
+        ShowListMenu();
+        return;
+    }
+    PropertyPage::OnCommand(controlId, code);
+}
+
+void CMacTablePage::ShowListMenu() {
+    if (!BlockCommandFor(static_cast<bool>(m_context.blockStation), Item(kIdMacList).Selection()).enabled) return;
+    const MenuItem items[] = {{kMenuBlock, m_context.text.IDS_BLOCK_DEVICE, true}};
+    if (TrackPopupMenu(items) == kMenuBlock) BlockSelectedStation();
+}
+
+void CMacTablePage::BlockSelectedStation() {
+    const std::optional<StationEntry> station = SelectedStation();
+    if (!station || !m_context.blockStation) return;
+    const std::string refusal = m_context.blockStation(station->mac);
+    if (!refusal.empty()) {
+        ShowMessageBox(refusal, m_context.text.IDS_APCONFIGMSG, kMbOk | kMbIconExclamation);
+        return;
+    }
+    RefreshList();
 }
 
 void CMacTablePage::AddStationRow(int row, const StationEntry& station, StationRecord record) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "monitor/testing/monitor_page_fixture.h"
 
 using namespace zelvin::tk;
@@ -194,6 +197,169 @@ TEST_F(MacTablePageTest, AsksTheDriverOnlyWhileActive) {
     const std::vector<std::string> trace = TraceFrom(before);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "[Zelvin] CMacTablePage::OnSetActive()-->SetTimer\n"), 2);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "[Zelvin] CMacTablePage::OnKillActive()-->KillTimer\n"), 1);
+}
+
+// --- Blocking a station ----------------------------------------------------------
+
+TEST(BlockCommandTest, ShownWhereTheSheetCanBlockAndUsableWithASelection) {
+    const struct {
+        bool canBlock;
+        int selected;
+        BlockCommandState want;
+    } cases[] = {
+        {false, kNoItem, {false, false}},
+        {false, 0, {false, false}},
+        {true, kNoItem, {true, false}},
+        {true, 0, {true, true}},
+        {true, 5, {true, true}},
+    };
+    for (const auto& c : cases) {
+        const BlockCommandState got = BlockCommandFor(c.canBlock, c.selected);
+        EXPECT_EQ(got.shown, c.want.shown) << c.canBlock << " " << c.selected;
+        EXPECT_EQ(got.enabled, c.want.enabled) << c.canBlock << " " << c.selected;
+    }
+}
+
+// The page over a sheet that blocks: the blocker records the stations it is
+// given and answers with `refusal`; a station it blocks leaves the driver's
+// table, as the simulated adapter lets it go.
+class BlockFromStationListTest : public MacTablePageTest {
+protected:
+    void OpenBlockingSheet() {
+        PageContext context = Context();
+        context.blockStation = [this](const std::array<unsigned char, 6>& station) {
+            blocked.push_back(station);
+            if (refusal.empty()) Disassociate(station);
+            return refusal;
+        };
+        page_ = std::make_unique<CMacTablePage>(context);
+        sheet_ = std::make_unique<PropertySheet>("Sheet");
+        sheet_->AddPage(*page_);
+        sheet_->AddPage(other_);
+        ASSERT_TRUE(sheet_->Create(nullptr));
+    }
+    void Disassociate(const std::array<unsigned char, 6>& station) {
+        KX_802_11_MAC_TABLE& table = driver_.macTable;
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < table.EntryCount; ++i) {
+            if (std::equal(station.begin(), station.end(), table.Entry[i].MacAddress)) continue;
+            table.Entry[kept++] = table.Entry[i];
+        }
+        table.EntryCount = kept;
+    }
+    void SelectRow(int row) {
+        List().Select(row);
+        page_->SendCommand(CMacTablePage::kIdMacList, Notification::ItemChanged);
+    }
+    std::vector<std::string> Addresses() {
+        std::vector<std::string> addresses;
+        for (const Row& row : Rows()) addresses.push_back(row[0]);
+        return addresses;
+    }
+    Control& BlockButton() { return Item(CMacTablePage::kIdBlock); }
+
+    std::vector<std::array<unsigned char, 6>> blocked;
+    std::string refusal;
+};
+
+TEST_F(MacTablePageTest, WithoutASheetThatBlocksThereIsNoBlocking) {
+    AddThreeStations();
+    OpenSheet();
+    Tick();
+    List().Select(1);
+    page_->SendCommand(CMacTablePage::kIdMacList, Notification::ContextMenu);
+    EXPECT_FALSE(Item(CMacTablePage::kIdBlock).IsVisible());
+    EXPECT_TRUE(backend_.popupMenus.empty());
+    page_->BlockSelectedStation();  // and nothing to call
+    EXPECT_EQ(List().ItemCount(), 3);
+}
+
+TEST_F(BlockFromStationListTest, TheButtonBlocksTheSelectedStationAndItsRowGoes) {
+    AddThreeStations();
+    OpenBlockingSheet();
+    EXPECT_TRUE(BlockButton().IsVisible());
+    EXPECT_EQ(BlockButton().Text(), "&Block This Device");
+    EXPECT_FALSE(BlockButton().IsEnabled()) << "nothing selected";
+    Tick();
+    SelectRow(1);
+    EXPECT_TRUE(BlockButton().IsEnabled());
+
+    BlockButton().Click();
+    EXPECT_EQ(blocked, (std::vector<std::array<unsigned char, 6>>{{0x02, 0x00, 0x00, 0x00, 0x00, 0x02}}));
+    EXPECT_EQ(Addresses(), (std::vector<std::string>{"00-A0-C9-FF-12-34", "DE-AD-BE-EF-00-FF"}))
+        << "gone without waiting for the next tick";
+    EXPECT_EQ(List().Selection(), kNoItem);
+    EXPECT_FALSE(BlockButton().IsEnabled());
+    EXPECT_TRUE(backend_.messageBoxes.empty());
+}
+
+TEST_F(BlockFromStationListTest, TheListsMenuBlocksTheStationUnderIt) {
+    AddThreeStations();
+    OpenBlockingSheet();
+    Tick();
+    const struct {
+        const char* name;
+        int selected;
+        std::deque<int> choices;
+        bool menuShown;
+        std::size_t blockedAfter;
+    } cases[] = {
+        {"no station under the pointer", kNoItem, {CMacTablePage::kMenuBlock}, false, 0},
+        {"menu dismissed", 0, {}, true, 0},
+        {"Block This Device chosen", 0, {CMacTablePage::kMenuBlock}, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend_.popupMenus.clear();
+        backend_.popupMenuChoices = c.choices;
+        SelectRow(c.selected);
+        page_->SendCommand(CMacTablePage::kIdMacList, Notification::ContextMenu);
+        ASSERT_EQ(backend_.popupMenus.size(), c.menuShown ? 1u : 0u);
+        if (c.menuShown) {
+            ASSERT_EQ(backend_.popupMenus[0].items.size(), 1u);
+            EXPECT_EQ(backend_.popupMenus[0].items[0].text, "&Block This Device");
+            EXPECT_EQ(backend_.popupMenus[0].owner, page_->Handle());
+        }
+        EXPECT_EQ(blocked.size(), c.blockedAfter);
+    }
+    EXPECT_EQ(Addresses(), (std::vector<std::string>{"02-00-00-00-00-02", "DE-AD-BE-EF-00-FF"}));
+}
+
+TEST_F(BlockFromStationListTest, ARefusedAddressGetsItsMessageAndStaysListed) {
+    AddThreeStations();
+    OpenBlockingSheet();
+    Tick();
+    refusal = texts_.IDS_NOTOWNADDR;
+    SelectRow(2);
+    BlockButton().Click();
+    ASSERT_EQ(backend_.messageBoxes.size(), 1u);
+    EXPECT_EQ(backend_.messageBoxes[0].text, texts_.IDS_NOTOWNADDR);
+    EXPECT_EQ(backend_.messageBoxes[0].caption, texts_.IDS_APCONFIGMSG);
+    EXPECT_EQ(backend_.messageBoxes[0].style, unsigned{kMbOk | kMbIconExclamation});
+    EXPECT_EQ(List().ItemCount(), 3);
+    EXPECT_EQ(List().Selection(), 2);
+}
+
+// The list is made anew at every tick; the selected station stays selected
+// wherever its row moves, and the selection goes with the station.
+TEST_F(BlockFromStationListTest, TheSelectionFollowsItsStationAcrossRefreshes) {
+    driver_.AddStation({0x02, 0, 0, 0, 0, 1}, 1, 0, kHt);
+    driver_.AddStation({0x02, 0, 0, 0, 0, 2}, 2, 0, kHt);
+    OpenBlockingSheet();
+    Tick();
+    SelectRow(1);
+    Tick();
+    EXPECT_EQ(List().Selection(), 1);
+    Disassociate({0x02, 0, 0, 0, 0, 1});
+    driver_.AddStation({0x02, 0, 0, 0, 0, 3}, 3, 0, kHt);
+    Tick();
+    EXPECT_EQ(Addresses(), (std::vector<std::string>{"02-00-00-00-00-02", "02-00-00-00-00-03"}));
+    EXPECT_EQ(List().Selection(), 0);
+    EXPECT_TRUE(BlockButton().IsEnabled());
+    Disassociate({0x02, 0, 0, 0, 0, 2});
+    Tick();
+    EXPECT_EQ(List().Selection(), kNoItem);
+    EXPECT_FALSE(BlockButton().IsEnabled());
 }
 
 }  // namespace

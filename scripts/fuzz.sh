@@ -17,14 +17,6 @@ shift || true
 build="${ZELVIN_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 nice_level=${ZELVIN_FUZZ_NICE:-19}
 
-# clang with libFuzzer, only for this script: the test command does not need it.
-if [ "$(dpkg-query -W -f='${Status}\n' clang libclang-rt-dev 2>/dev/null | grep -c 'install ok installed')" -ne 2 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang libclang-rt-dev >/dev/null ||
-        { echo "clang could not be installed"; exit 1; }
-fi
-
 cmake --preset fuzz -B "$build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null || exit 1
 cmake --build "$build" --target zelvin_fuzzers -j "$(nproc)" >/dev/null || {
     echo "the fuzz targets do not build"; exit 1; }

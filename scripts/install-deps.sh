@@ -7,6 +7,7 @@ packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           wine wine64 wine32:i386 xvfb xauth imagemagick x11-utils python3
           fonts-wqy-microhei  # CJK glyphs for the Traditional Chinese windows under Wine
+          clang libclang-rt-dev  # the fuzz targets: clang with libFuzzer
           fp-utils             # chmcmd and chmls: the help files are compiled and checked with them
           nsis)                # makensis: the Windows installers
 

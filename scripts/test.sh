@@ -68,6 +68,8 @@ declare -A built
 for preset in linux linux-asan win64 win32; do
     step "build $preset" build "$preset" && built[$preset]=1
 done
+# Every fuzz target briefly (scripts/fuzz.sh builds the fuzz preset).
+step "fuzz targets, 3 s each" ./scripts/fuzz.sh 3
 tests() {  # tests <preset> <label>: a preset that did not build fails its tests too
     if [ -n "${built[$1]:-}" ]; then step "$2" run_ctest "$1"
     else summary+=("FAIL  $2 (not built)"); failed=1; fi

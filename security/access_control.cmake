@@ -3,7 +3,8 @@
 add_library(zelvin_access_control_records STATIC
   ${CMAKE_CURRENT_LIST_DIR}/access_control_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/access_control_store.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mac_address_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/mac_address_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/station_block.cpp)
 target_link_libraries(zelvin_access_control_records PUBLIC zelvin_core)
 
 add_library(zelvin_access_control_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/access_control_driver.cpp)
@@ -14,6 +15,7 @@ zelvin_add_test(NAME access_control_tests
     ${CMAKE_CURRENT_LIST_DIR}/access_control_records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/access_control_store_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mac_address_rules_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/station_block_test.cpp
   LIBS zelvin_access_control_records zelvin_access_control_testing)
 
 add_library(zelvin_access_control_page STATIC

@@ -76,6 +76,15 @@ void CAccessControlPage::ReadStoredState() {
     for (const std::string& entry : stored.entries.dashed) list.AddItem(entry);
 }
 
+void CAccessControlPage::ReloadStoredState() {
+    if (!IsWindowAlive()) return;
+    CloseInPlaceEdit();
+    Item(kIdList).ClearItems();
+    ReadStoredState();
+    UpdateData(false);
+    ApplyEnabling();
+}
+
 void CAccessControlPage::SetCaptions() {
     const CUISTR& text = m_context.text;
     Item(kIdPolicyLabel).SetText(text.IDS_ACPOLICY);

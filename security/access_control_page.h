@@ -38,6 +38,13 @@ public:
     // written as disabled, after telling the user.
     void WriteConfigToRegistryAndSetOid();
 
+    // Shows the stored policy and list again, after something other than this
+    // page has written them (a station blocked from the station list). An
+    // open in-place edit is closed first; edits not yet applied give way to
+    // the store. Before the window exists there is nothing to do: it reads
+    // the store when it is made.
+    void ReloadStoredState();
+
     bool IsInPlaceEditOpen() const { return m_bInPlaceEditing; }
     // The list's entries as shown, in order.
     std::vector<std::string> ListEntries();

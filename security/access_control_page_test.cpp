@@ -13,6 +13,7 @@
 #include "core/nvap_binding.h"
 #include "platform/memory/memory_platform.h"
 #include "security/access_control_view.h"
+#include "security/station_block.h"
 #include "security/testing/access_control_driver.h"
 #include "toolkit/combo_items.h"
 #include "toolkit/memory/memory_backend.h"
@@ -173,6 +174,14 @@ TEST(AccessControlEnablingTest, EachFaultHasItsMessage) {
     EXPECT_EQ(MessageFor(AddressFault::GroupAddress), &CUISTR::IDS_NOTACCEPTB);
     EXPECT_EQ(MessageFor(AddressFault::OwnAddress), &CUISTR::IDS_NOTOWNADDR);
     EXPECT_EQ(MessageFor(AddressFault::Duplicate), &CUISTR::IDS_DUPLIMAC);
+}
+
+TEST(AccessControlEnablingTest, EachRefusedBlockHasItsMessage) {
+    EXPECT_EQ(MessageFor(BlockOutcome::Blocked), nullptr);
+    EXPECT_EQ(MessageFor(BlockOutcome::GroupAddress), &CUISTR::IDS_NOTACCEPTB);
+    EXPECT_EQ(MessageFor(BlockOutcome::OwnAddress), &CUISTR::IDS_NOTOWNADDR);
+    EXPECT_EQ(MessageFor(BlockOutcome::ListFull), &CUISTR::IDS_BLOCK_LIST_FULL);
+    EXPECT_EQ(MessageFor(BlockOutcome::LastAllowed), &CUISTR::IDS_BLOCK_LAST_ALLOWED);
 }
 
 // --- Creation -----------------------------------------------------------------
@@ -461,6 +470,38 @@ TEST_F(AccessControlPageTest, ADisabledListIsNotEditedInPlace) {
     DoubleClickEntry(0);
     EXPECT_FALSE(page_->IsInPlaceEditOpen());
     EXPECT_TRUE(InPlaceControlsHidden());
+}
+
+// --- A change written from elsewhere ------------------------------------------
+
+// A station blocked from the station list: the page shows the new store,
+// with the enabling of the new policy, and leaves an in-place edit first.
+TEST_F(AccessControlPageTest, ReloadShowsWhatWasWrittenElsewhere) {
+    OpenWith("0", {"001122334455"});
+    EXPECT_FALSE(Item(P::kIdList).IsEnabled());
+    ASSERT_EQ(BlockStation(api_, StationAddress{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}), BlockOutcome::Blocked);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"00-11-22-33-44-55"})) << "read once, until told";
+
+    page_->ReloadStoredState();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"0A-1B-2C-3D-4E-5F"}));
+    EXPECT_EQ(Item(P::kIdPolicy).Selection(), 2);
+    EXPECT_TRUE(Item(P::kIdList).IsEnabled());
+    EXPECT_TRUE(Item(P::kIdAdd).IsEnabled());
+
+    DoubleClickEntry(0);
+    ASSERT_TRUE(page_->IsInPlaceEditOpen());
+    ASSERT_EQ(BlockStation(api_, StationAddress{0x02, 0x00, 0x00, 0x00, 0x00, 0x09}), BlockOutcome::Blocked);
+    page_->ReloadStoredState();
+    EXPECT_FALSE(page_->IsInPlaceEditOpen());
+    EXPECT_TRUE(InPlaceControlsHidden());
+    EXPECT_TRUE(Item(P::kIdApply).IsEnabled());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"0A-1B-2C-3D-4E-5F", "02-00-00-00-00-09"}));
+}
+
+TEST_F(AccessControlPageTest, ReloadBeforeThePageIsMadeLeavesItToCreation) {
+    page_ = std::make_unique<P>(PageContext{api_, texts_, events_, eventsShown_, {}});
+    page_->ReloadStoredState();
+    EXPECT_TRUE(driver_.calls.empty());
 }
 
 // --- APPLY -------------------------------------------------------------------------

@@ -40,3 +40,14 @@ std::string CUISTR::*MessageFor(AddressFault fault) {
     }
     return nullptr;
 }
+
+std::string CUISTR::*MessageFor(BlockOutcome outcome) {
+    switch (outcome) {
+        case BlockOutcome::Blocked: return nullptr;
+        case BlockOutcome::GroupAddress: return MessageFor(AddressFault::GroupAddress);
+        case BlockOutcome::OwnAddress: return MessageFor(AddressFault::OwnAddress);
+        case BlockOutcome::ListFull: return &CUISTR::IDS_BLOCK_LIST_FULL;
+        case BlockOutcome::LastAllowed: return &CUISTR::IDS_BLOCK_LAST_ALLOWED;
+    }
+    return nullptr;
+}

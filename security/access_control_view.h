@@ -6,6 +6,7 @@
 #include <string>
 
 #include "security/mac_address_rules.h"
+#include "security/station_block.h"
 #include "toolkit/types.h"
 #include "ui/uistr.h"
 
@@ -37,3 +38,7 @@ InPlaceEditorPlacement PlaceInPlaceEditor(const zelvin::tk::Rect& entry);
 
 // The text that explains a refused address; nullptr for AddressFault::None.
 std::string CUISTR::*MessageFor(AddressFault fault);
+
+// The text that explains why a station could not be blocked: the page's own
+// messages for the addresses it refuses; nullptr for BlockOutcome::Blocked.
+std::string CUISTR::*MessageFor(BlockOutcome outcome);

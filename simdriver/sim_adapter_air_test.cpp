@@ -202,6 +202,58 @@ TEST_F(AirTest, AccessControlDecidesWhoMayJoin) {
     EXPECT_TRUE(refusedSeen) << "the rejected station's attempts are reported";
 }
 
+// The record takes effect with the call that hands it over: the stations it
+// no longer admits are gone from the very next station table, each with a
+// disassociation reported, and every station it admits stays.
+TEST_F(AirTest, ANewRecordSendsAwayAtOnceTheStationsItNoLongerAdmits) {
+    struct Case {
+        const char* name;
+        uint32_t policy;
+        bool listTheSecond;  // else the first station is listed
+    } cases[] = {
+        {"reject the second", 2, true},
+        {"reject the first", 2, false},
+        {"allow the second only", 1, true},
+        {"allow the first only", 1, false},
+        {"disabled", 0, true},
+    };
+    using Mac = std::string;
+    auto macOf = [](const unsigned char* bytes) { return Mac(reinterpret_cast<const char*>(bytes), 6); };
+    SetScenario("station_arrivals_per_minute = 20\nstation_stay_seconds = 86400\n");
+    BringUp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KX_802_11_ACCESS_CONTROL none{};
+        ASSERT_EQ(NVAP_Set80211ACL(&none), 1);
+        Advance(60);
+        const KX_802_11_MAC_TABLE before = Table();
+        ASSERT_GE(before.EntryCount, 3u);
+        DrainEvents();
+
+        KX_802_11_ACCESS_CONTROL acl{};
+        acl.Policy = c.policy;
+        acl.EntryCount = c.policy == 0 ? 0 : 1;
+        const Mac listed = macOf(before.Entry[c.listTheSecond ? 1 : 0].MacAddress);
+        std::memcpy(acl.Entry[0].MacAddress, listed.data(), 6);
+        ASSERT_EQ(NVAP_Set80211ACL(&acl), 1);
+
+        std::set<Mac> admitted, sentAway;
+        for (uint32_t i = 0; i < before.EntryCount; ++i) {
+            const Mac mac = macOf(before.Entry[i].MacAddress);
+            const bool admits = c.policy == 0 || (c.policy == 1) == (mac == listed);
+            (admits ? admitted : sentAway).insert(mac);
+        }
+        const KX_802_11_MAC_TABLE after = Table();
+        std::set<Mac> remaining;
+        for (uint32_t i = 0; i < after.EntryCount; ++i) remaining.insert(macOf(after.Entry[i].MacAddress));
+        EXPECT_EQ(remaining, admitted);
+        std::set<Mac> leftReported;
+        for (const auto& e : DrainEvents())
+            if (e.Event == 2) leftReported.insert(macOf(e.MacAddress));
+        EXPECT_EQ(leftReported, sentAway);
+    }
+}
+
 TEST_F(AirTest, CountersGrowWithTrafficAndResetOnRequest) {
     SetScenario("station_arrivals_per_minute = 30\nstation_stay_seconds = 86400\n");
     BringUp();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ namespace zelvin::tk {
 class Dialog;
 class PropertyPage;
 class PropertySheet;
+
+// One command of a pop-up menu. Its id must not be 0, which stands for no
+// choice.
+struct MenuItem {
+    int id = 0;
+    std::string text;  // "&" marks the access key
+    bool enabled = true;
+};
 
 // The backend's side of one dialog or page window, alive while the window is.
 class DialogSite {
@@ -74,6 +83,9 @@ public:
 
     virtual int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                                unsigned style) = 0;
+    // A pop-up menu at the mouse pointer, owned by `owner`, until the user
+    // chooses or dismisses it; the chosen item's id, 0 when none was chosen.
+    virtual int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) = 0;
     virtual void WarningBeep() = 0;
     virtual int VerticalScrollBarWidth() = 0;
 

@@ -65,6 +65,11 @@ int Dialog::ShowMessageBox(std::string_view text, std::string_view caption, unsi
     return tk::ShowMessageBox(Handle(), text, caption, style);
 }
 
+int Dialog::TrackPopupMenu(std::span<const MenuItem> items) {
+    if (!IsWindowAlive() || items.empty()) return 0;
+    return CurrentBackend().TrackPopupMenu(Handle(), items);
+}
+
 void Dialog::SendCommand(int controlId, Notification code) {
     if (site_ != nullptr) site_->SendCommand(controlId, code);
 }

@@ -4,6 +4,7 @@
 // (PropertyPage derives from it).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ public:
     void KillTimer(unsigned id);
     // A message box owned by this dialog.
     int ShowMessageBox(std::string_view text, std::string_view caption, unsigned style);
+    // A pop-up menu owned by this dialog, at the mouse pointer; the chosen
+    // item's id, 0 when the user chose nothing.
+    int TrackPopupMenu(std::span<const MenuItem> items);
     // The same under the platform's name (see window_ops.h).
     int MessageBox(std::string_view text, std::string_view caption, unsigned style) {
         return ShowMessageBox(text, caption, style);

@@ -77,7 +77,8 @@ enum ListViewExStyle : uint32_t {
 
 // What a control tells its dialog. Buttons send Clicked; combo boxes and list
 // boxes SelChange, DropDown and CloseUp; edits Change, SetFocus and KillFocus;
-// list views ItemChanged, Click and DoubleClick.
+// list views ItemChanged, Click and DoubleClick. Any control sends ContextMenu
+// when the user asks for its menu (a right click, the menu key, Shift+F10).
 enum class Notification {
     Clicked,
     DoubleClick,
@@ -89,6 +90,7 @@ enum class Notification {
     KillFocus,
     ItemChanged,
     Click,
+    ContextMenu,
 };
 
 // Message-box styles and dialog results. The numbers are the platform's own,

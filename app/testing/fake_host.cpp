@@ -15,6 +15,10 @@ HideDlgTexts FakeHost::DefaultTexts() {
     t.configTitle = "Access Point Configuration";
     t.uiLocked = "In use";
     t.apConfigHelp = "AP Help";
+    t.lastRecovery = "Restored %s";
+    t.joinTitle = "New device";
+    t.joinOne = "%s joined";
+    t.joinMany = "%d joined";
     return t;
 }
 

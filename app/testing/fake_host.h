@@ -19,6 +19,7 @@ struct FakeSheetState {
     int foregroundRequests = 0;
     int blockAckUpdates = 0;
     std::vector<TrayState> smallIcons;
+    bool stationListActive = false;
     ScreenRect window{100, 100, 500, 400};
     ScreenRect helpButton{400, 350, 480, 372};
     std::optional<ScreenRect> movedTo;
@@ -37,6 +38,7 @@ public:
     void DestroyWindow() override { state_.windowAlive = false; }
     void BringToForeground() override { ++state_.foregroundRequests; }
     void SetSmallIcon(TrayState state) override { state_.smallIcons.push_back(state); }
+    bool IsStationListActive() override { return state_.stationListActive; }
     void UpdateBlockAckPage() override {
         ++state_.blockAckUpdates;
         if (state_.steps) state_.steps->push_back("block-ack page");
@@ -53,8 +55,9 @@ class FakeHost : public HideDlgHost {
 public:
     CHideDlg* dlg = nullptr;  // receives timer ticks
     // What the window did through the host, in order: "tray" (the icon set),
-    // "events" (records appended to the store), "block-ack page" (the sheet
-    // asked to add or remove it).
+    // "events" (records appended to the store), "note" (a note of the
+    // program's appended), "tip" (a tip from the icon), "block-ack page" (the
+    // sheet asked to add or remove it).
     std::vector<std::string> steps;
 
     // --- window ---
@@ -71,6 +74,12 @@ public:
     int trayAdds = 0;
     int trayDeletes = 0;
     std::vector<std::vector<TrayMenuItem>> menus;
+    struct Tip {
+        std::string title;
+        std::string text;
+        long long at;  // the virtual clock, ms
+    };
+    std::vector<Tip> tips;
 
     // --- timers on a virtual clock ---
     struct Timer {
@@ -79,6 +88,8 @@ public:
     };
     std::map<unsigned, Timer> timers;
     long long now = 0;
+    // The wall clock the window reads: the virtual clock from this moment.
+    static constexpr std::uint64_t kStartFileTime = 134170743670000000ull;  // 2026-03-04 05:06:07 UTC
     std::vector<std::pair<unsigned, unsigned>> timerStarts;  // id, period
     // Advances the clock, firing every timer that falls due, in time order.
     void Advance(long long ms);
@@ -94,6 +105,7 @@ public:
     std::vector<std::string> sheetCaptions;
     int eventLogResets = 0;
     std::vector<KX_802_11_EVENT_TABLE> appendedEvents;
+    std::vector<EventLogEntry> programEvents;
 
     // --- desktop: windows by title, each title with a count of windows ---
     std::map<std::string, int> windowsByTitle;
@@ -116,6 +128,11 @@ public:
     bool TrayModify(TrayState state, const std::string& tooltip) override;
     bool TrayDelete() override;
     void ShowTrayMenu(const std::vector<TrayMenuItem>& items) override { menus.push_back(items); }
+    void ShowTrayTip(const std::string& title, const std::string& text) override {
+        tips.push_back({title, text, now});
+        steps.push_back("tip");
+    }
+    std::uint64_t NowFileTime() override { return kStartFileTime + static_cast<std::uint64_t>(now) * 10000; }
     void SetTimer(unsigned id, unsigned periodMs) override;
     void KillTimer(unsigned id) override { timers.erase(id); }
     void ShowMessage(const MessageBoxRequest& request) override;
@@ -135,6 +152,10 @@ public:
     void AppendEvents(const KX_802_11_EVENT_TABLE& table) override {
         appendedEvents.push_back(table);
         steps.push_back("events");
+    }
+    void AppendProgramEvent(const EventLogEntry& note) override {
+        programEvents.push_back(note);
+        steps.push_back("note");
     }
     void ResetEventLogShown() override { ++eventLogResets; }
 

@@ -17,6 +17,7 @@ public:
     void BringToForeground() override { sheet_->BringToForeground(); }
     void SetSmallIcon(TrayState state) override;
     void UpdateBlockAckPage() override { sheet_->UpdateBlockAckPage(); }
+    bool IsStationListActive() override { return sheet_->IsPageActive("stations"); }
     ScreenRect WindowRect() override;
     ScreenRect HelpButtonRect() override;
     void MoveTo(const ScreenRect& rect) override;

@@ -80,6 +80,10 @@ HideDlgTexts Win32HideHost::LoadStringTable() {
     t.configTitle = g_UIStr.IDS_NORVANE_CONFIG_TITLE;
     t.uiLocked = g_UIStr.IDS_UI_LOCKED;
     t.apConfigHelp = g_UIStr.IDS_APCONFIG_HELP;
+    t.lastRecovery = g_UIStr.IDS_TRAY_LAST_RECOVERY;
+    t.joinTitle = g_UIStr.IDS_JOIN_TITLE;
+    t.joinOne = g_UIStr.IDS_JOIN_ONE;
+    t.joinMany = g_UIStr.IDS_JOIN_MANY;
     return t;
 }
 
@@ -122,6 +126,27 @@ void Win32HideHost::ShowTrayMenu(const std::vector<TrayMenuItem>& items) {
     // Lets the menu close when the user clicks elsewhere next time.
     PostMessageW(window_, WM_NULL, 0, 0);
     DestroyMenu(menu);
+}
+
+void Win32HideHost::ShowTrayTip(const std::string& title, const std::string& text) {
+    NOTIFYICONDATAW data = {};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_INFO;
+    // The fields hold 63 and 255 characters; a longer text is cut.
+    const std::wstring wideTitle = zelvin::ToWide(title).substr(0, std::size(data.szInfoTitle) - 1);
+    const std::wstring wideText = zelvin::ToWide(text).substr(0, std::size(data.szInfo) - 1);
+    wideTitle.copy(data.szInfoTitle, wideTitle.size());
+    wideText.copy(data.szInfo, wideText.size());
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+std::uint64_t Win32HideHost::NowFileTime() {
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    return (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
 }
 
 void Win32HideHost::SetTimer(unsigned id, unsigned periodMs) { ::SetTimer(window_, id, periodMs, nullptr); }
@@ -201,5 +226,9 @@ bool Win32HideHost::StartProgram(const std::string& fullPath, const std::string&
 }
 
 void Win32HideHost::AppendEvents(const KX_802_11_EVENT_TABLE& table) { AppendEventTable(table); }
+
+void Win32HideHost::AppendProgramEvent(const EventLogEntry& note) {
+    AppendEventEntries(G_EventLogArray, G_nEventLogShown, &note, 1);
+}
 
 void Win32HideHost::ResetEventLogShown() { G_nEventLogShown = 0; }

@@ -26,6 +26,8 @@ public:
     bool TrayModify(TrayState state, const std::string& tooltip) override;
     bool TrayDelete() override;
     void ShowTrayMenu(const std::vector<TrayMenuItem>& items) override;
+    void ShowTrayTip(const std::string& title, const std::string& text) override;
+    std::uint64_t NowFileTime() override;
     void SetTimer(unsigned id, unsigned periodMs) override;
     void KillTimer(unsigned id) override;
     void ShowMessage(const MessageBoxRequest& request) override;
@@ -41,6 +43,7 @@ public:
     bool StartProgram(const std::string& fullPath, const std::string& commandLine,
                       const std::string& workingFolder) override;
     void AppendEvents(const KX_802_11_EVENT_TABLE& table) override;
+    void AppendProgramEvent(const EventLogEntry& note) override;
     void ResetEventLogShown() override;
 
 private:

@@ -4,6 +4,7 @@
 // The test plays the operating system's part where the simulation cannot:
 // it posts the device-change message after changing the adapter's presence.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +402,323 @@ TEST_F(ZelvinEndToEnd, OpeningAndClosingTheSheetAgainAndAgainLeavesNoWindowsBehi
 
     PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
     EXPECT_TRUE(process.WaitForExit(kPatienceMs).has_value());
+}
+
+
+// The sheet's Help button (the standard sheet button 9) is there exactly when
+// the help file it would open is in the program's folder. Generation code 10
+// asks for the English file whatever the system's language.
+TEST_F(ZelvinEndToEnd, TheHelpButtonShowsOnlyWhenItsHelpFileIsBesideTheProgram) {
+    const fs::path stage = EnvPath("ZELVIN_STAGE_DIR");
+    struct Case {
+        const char* what;
+        std::vector<const char*> helpFiles;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no help file", {}, false},
+        {"the English help file", {"APCONFIGENG.chm"}, true},
+        {"only the Chinese file, where the English one is wanted", {"APCONFIGCHN.chm"}, false},
+    };
+    WriteScenario("adapter_present = 1\nos_generation = 10\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"APCONFIGENG.chm", "APCONFIGCHN.chm"}) fs::remove(folder_ / name);
+        for (const char* name : c.helpFiles) {
+            ASSERT_TRUE(fs::exists(stage / name)) << "the build stages " << name;
+            fs::copy_file(stage / name, folder_ / name);
+        }
+        DebuggedProcess& process = Launch();
+        HWND hidden = HiddenWindowAfterStartUp();
+        ASSERT_NE(hidden, nullptr);
+        const DWORD id = process.Id();
+        HWND sheet = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (sheet = FindTitledOf(id, kSheetTitle)) != nullptr; }));
+        HWND help = GetDlgItem(sheet, 9);
+        ASSERT_NE(help, nullptr) << "the sheet has its standard Help button";
+        EXPECT_EQ(IsWindowVisible(help) != FALSE, c.shown);
+        if (c.shown) {
+            // Shown means seen: the sheet ends below the button.
+            RECT button = {}, frame = {};
+            GetWindowRect(help, &button);
+            GetWindowRect(sheet, &frame);
+            EXPECT_LE(button.bottom, frame.bottom);
+            EXPECT_TRUE(IsWindowEnabled(help));
+        }
+        PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
+        ASSERT_EQ(process.WaitForExit(kPatienceMs), std::optional<DWORD>(0));
+    }
+}
+
+// The program's manifest, as Windows reads it from the built executable: it
+// asks for administrator rights (it drives the adapter) and keeps common
+// controls 6 and per-monitor DPI awareness. The manifest the test programs
+// share keeps the same settings without asking for rights.
+std::string ManifestOf(const fs::path& exe) {
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) return {};
+    std::string text;
+    if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+        const DWORD size = SizeofResource(module, found);
+        HGLOBAL loaded = LoadResource(module, found);
+        if (const void* bytes = loaded ? LockResource(loaded) : nullptr) text.assign(static_cast<const char*>(bytes), size);
+    }
+    FreeLibrary(module);
+    return text;
+}
+
+// The whole start tag of the element that holds `marker`, or nothing.
+std::string ElementHolding(const std::string& xml, const std::string& marker) {
+    const std::size_t at = xml.find(marker);
+    if (at == std::string::npos) return {};
+    const std::size_t open = xml.rfind('<', at);
+    const std::size_t close = xml.find('>', at);
+    return open == std::string::npos || close == std::string::npos ? std::string() : xml.substr(open, close - open + 1);
+}
+
+TEST(ZelvinManifest, TheProgramAsksForAdministratorRightsAndKeepsCommonControlsAndDpiAwareness) {
+    const fs::path stage = EnvPath("ZELVIN_STAGE_DIR");
+    const fs::path source = EnvPath("ZELVIN_SOURCE_DIR");
+    struct Case {
+        const char* what;
+        std::string manifest;
+        bool elevated;
+    };
+    const Case cases[] = {
+        {"Zelvin.exe", ManifestOf(stage / "Zelvin.exe"), true},
+        {"the test programs' manifest", ReadAll(source / "resources" / "zelvin.manifest"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& xml = c.manifest;
+        ASSERT_FALSE(xml.empty());
+        const std::string controls = ElementHolding(xml, "\"Microsoft.Windows.Common-Controls\"");
+        EXPECT_NE(controls.find("version=\"6.0.0.0\""), std::string::npos) << controls;
+        EXPECT_NE(controls.find("publicKeyToken=\"6595b64144ccf1df\""), std::string::npos) << controls;
+        const std::size_t dpi = xml.find("<dpiAwareness");
+        ASSERT_NE(dpi, std::string::npos);
+        EXPECT_EQ(xml.compare(xml.find('>', dpi) + 1, 12, "PerMonitorV2"), 0) << xml.substr(dpi, 120);
+
+        const std::string level = ElementHolding(xml, "<requestedExecutionLevel");
+        if (!c.elevated) {
+            EXPECT_EQ(level, "") << "test programs must start without asking for rights";
+            continue;
+        }
+        EXPECT_NE(level.find("level=\"requireAdministrator\""), std::string::npos) << level;
+        EXPECT_NE(level.find("uiAccess=\"false\""), std::string::npos) << level;
+        // Inside the assembly, once: a second request or one after the end is ignored.
+        EXPECT_LT(xml.find("<trustInfo"), xml.find("</assembly>"));
+        EXPECT_EQ(xml.find("<trustInfo", xml.find("<trustInfo") + 1), std::string::npos);
+    }
+}
+
+// --- The sheet's lists, read from outside the program --------------------------
+
+constexpr UINT kSheetSetCurrentPage = WM_USER + 101;  // PSM_SETCURSEL
+constexpr int kAccessControlTab = 1;
+constexpr int kStationsTab = 2;
+constexpr int kEventLogTab = 3;
+constexpr int kListViewId = 1001;        // the station list's and the event log's list
+constexpr int kBlockButtonId = 1002;     // "Block This Device"
+constexpr int kAccessListBoxId = 1007;   // the access control page's address list
+
+struct ControlSearch {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchVisibleControl(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ControlSearch*>(param);
+    if (GetDlgCtrlID(window) == search->id && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The control with this id on the page in front (the others are hidden).
+HWND VisibleControl(HWND sheet, int id) {
+    ControlSearch search{id};
+    EnumChildWindows(sheet, MatchVisibleControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Memory inside the program, for the list view messages whose pointers the
+// system does not carry from one process to another.
+class RemoteBuffer {
+public:
+    RemoteBuffer(DWORD processId, std::size_t bytes) : bytes_(bytes) {
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+        if (process_) address_ = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteBuffer() {
+        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    bool Ok() const { return address_ != nullptr; }
+    char* At(std::size_t offset) const { return static_cast<char*>(address_) + offset; }
+    bool Write(std::size_t offset, const void* data, std::size_t size) {
+        return offset + size <= bytes_ && WriteProcessMemory(process_, At(offset), data, size, nullptr);
+    }
+    bool Read(std::size_t offset, void* data, std::size_t size) {
+        return offset + size <= bytes_ && ReadProcessMemory(process_, At(offset), data, size, nullptr);
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+    std::size_t bytes_;
+};
+
+// One cell of a list view in the program; empty when it cannot be read.
+std::string ListViewCell(DWORD processId, HWND list, int row, int column) {
+    constexpr int kChars = 512;
+    RemoteBuffer remote(processId, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    if (!remote.Ok()) return {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof item));
+    item.cchTextMax = kChars;
+    if (!remote.Write(0, &item, sizeof item)) return {};
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+    std::wstring text(kChars, L'\0');
+    if (!remote.Read(sizeof item, text.data(), kChars * sizeof(wchar_t))) return {};
+    text.resize(wcsnlen(text.c_str(), kChars));
+    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(std::strlen(utf8.c_str()));
+    return utf8;
+}
+
+std::vector<std::string> ListViewColumn(DWORD processId, HWND list, int column) {
+    std::vector<std::string> cells;
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) cells.push_back(ListViewCell(processId, list, row, column));
+    return cells;
+}
+
+bool SelectListViewRow(DWORD processId, HWND list, int row) {
+    RemoteBuffer remote(processId, sizeof(LVITEMW));
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    return remote.Ok() && remote.Write(0, &item, sizeof item) &&
+           SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.At(0)));
+}
+
+std::vector<std::string> ListBoxTexts(HWND list) {
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 255) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        std::string ascii;  // addresses are ASCII
+        for (const wchar_t* c = text; *c != L'\0'; ++c) ascii += static_cast<char>(*c < 0x80 ? *c : '?');
+        texts.push_back(ascii);
+    }
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& wanted) {
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+// The adapter pulled and plugged back: once the access point runs again, the
+// event log page lists when and why it came back, and for how long it was down.
+TEST_F(ZelvinEndToEnd, PullingAndRepluggingTheAdapterShowsTheRecoveryOnTheEventLogPage) {
+    DebuggedProcess& process = Launch(L"-S");
+    HWND hidden = HiddenWindowAfterStartUp();
+    ASSERT_NE(hidden, nullptr);
+    const DWORD id = process.Id();
+    // A tick that finds the access point running.
+    ASSERT_TRUE(WaitUntil([&] { return CountPrefixed(process.DebugLines(), "[Zelvin] SetOidFromReg(): NVAP_SetConfigData()") >= 1; }));
+    Sleep(2500);
+
+    WriteScenario("adapter_present = 0\n");
+    PostMessageW(hidden, WM_DEVICECHANGE, 7 /* DBT_DEVNODES_CHANGED */, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        return CountLines(process.DebugLines(), "[Zelvin]WM_DEVICECHANGE : Set G_bDeviceRemoved = TRUE\n") >= 1;
+    }));
+    Sleep(3000);
+    WriteScenario("adapter_present = 1\n");
+    PostMessageW(hidden, WM_DEVICECHANGE, 7, 0);
+    ASSERT_TRUE(WaitUntil([&] { return CountPrefixed(process.DebugLines(), "[Zelvin] HideDlg: access point restored (reason 0, down ") == 1; }));
+
+    PostMessageW(hidden, WM_COMMAND, kCommandOpen, 0);
+    HWND sheet = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (sheet = FindTitledOf(id, kSheetTitle)) != nullptr; }));
+    SendMessageW(sheet, kSheetSetCurrentPage, kEventLogTab, 0);
+    const std::string wanted = "Access point restored after the adapter returned (down ";
+    std::vector<std::string> messages;
+    EXPECT_TRUE(WaitUntil([&] {
+        HWND list = VisibleControl(sheet, kListViewId);
+        messages = list ? ListViewColumn(id, list, 1) : std::vector<std::string>{};
+        return std::count_if(messages.begin(), messages.end(), [&](const std::string& m) { return m.rfind(wanted, 0) == 0; }) == 1;
+    })) << "the event log lists " << messages.size() << " rows, none or several of them the recovery";
+    for (const std::string& m : messages) {
+        if (m.rfind(wanted, 0) == 0) {
+            EXPECT_EQ(m.substr(m.size() - 3), " s)") << m;
+        }
+    }
+
+    PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
+    EXPECT_TRUE(process.WaitForExit(kPatienceMs).has_value());
+}
+
+// An associated station blocked with the station list's button: its row
+// goes, the access control page lists it under the reject policy, and it is
+// still listed after the program starts again.
+TEST_F(ZelvinEndToEnd, BlockingAStationFromTheStationListMovesItToTheAccessControlPage) {
+    WriteScenario("adapter_present = 1\nseed = 7\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n");
+    DebuggedProcess& process = Launch();
+    HWND hidden = HiddenWindowAfterStartUp();
+    ASSERT_NE(hidden, nullptr);
+    const DWORD id = process.Id();
+    HWND sheet = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (sheet = FindTitledOf(id, kSheetTitle)) != nullptr; }));
+    SendMessageW(sheet, kSheetSetCurrentPage, kStationsTab, 0);
+    HWND list = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        list = VisibleControl(sheet, kListViewId);
+        return list != nullptr && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3;
+    }));
+    const std::string station = ListViewCell(id, list, 1, 0);
+    ASSERT_EQ(station.size(), 17u) << station;
+    ASSERT_TRUE(SelectListViewRow(id, list, 1));
+    HWND block = VisibleControl(sheet, kBlockButtonId);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(block) != FALSE; }));
+    SendMessageW(block, BM_CLICK, 0, 0);
+
+    EXPECT_TRUE(WaitUntil([&] { return !Contains(ListViewColumn(id, list, 0), station); }));
+    Sleep(2500);  // the next refresh, too
+    EXPECT_FALSE(Contains(ListViewColumn(id, list, 0), station));
+
+    SendMessageW(sheet, kSheetSetCurrentPage, kAccessControlTab, 0);
+    std::vector<std::string> entries;
+    EXPECT_TRUE(WaitUntil([&] {
+        HWND addresses = VisibleControl(sheet, kAccessListBoxId);
+        entries = addresses ? ListBoxTexts(addresses) : std::vector<std::string>{};
+        return entries == std::vector<std::string>{station};
+    })) << entries.size() << " entries, the first \"" << (entries.empty() ? "" : entries[0]) << "\", not " << station;
+
+    PostMessageW(hidden, WM_COMMAND, kCommandExit, 0);
+    ASSERT_TRUE(process.WaitForExit(kPatienceMs).has_value());
+
+    DebuggedProcess& again = Launch();
+    ASSERT_NE(HiddenWindowAfterStartUp(), nullptr);
+    const DWORD secondId = again.Id();
+    ASSERT_TRUE(WaitUntil([&] { return (sheet = FindTitledOf(secondId, kSheetTitle)) != nullptr; }));
+    SendMessageW(sheet, kSheetSetCurrentPage, kAccessControlTab, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        HWND addresses = VisibleControl(sheet, kAccessListBoxId);
+        return addresses != nullptr && ListBoxTexts(addresses) == std::vector<std::string>{station};
+    })) << "blocked after a restart";
+    PostMessageW(FindTitled(kHiddenTitle), WM_COMMAND, kCommandExit, 0);
+    EXPECT_TRUE(again.WaitForExit(kPatienceMs).has_value());
 }
 
 }  // namespace

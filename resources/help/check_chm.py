@@ -38,7 +38,8 @@ TOPICS = {
     "overview.htm": {
         "keys": ["IDS_TRAY_LAUNCH", "IDS_TRAY_SWITCH_STATION_MODE", "IDS_TRAY_EXIT", "IDS_NORVANE_GOOD",
                  "IDS_NORVANE_NORMAL", "IDS_NORVANE_WEAK", "IDS_NORVANE_LOST", "IDS_NORVANE_NOTEXIST",
-                 "IDS_DRIVER_NOTOK", "IDS_TAB_CONFIG", "IDS_TAB_AUTHSEC", "IDS_TAB_ACCESSCONTROL",
+                 "IDS_DRIVER_NOTOK", "IDS_TRAY_LAST_RECOVERY", "IDS_JOIN_TITLE", "IDS_JOIN_ONE",
+                 "IDS_RECOVERY_RESUMED", "IDS_TAB_CONFIG", "IDS_TAB_AUTHSEC", "IDS_TAB_ACCESSCONTROL",
                  "IDS_TAB_MACTABLE", "IDS_TAB_EVENTLOG", "IDS_TAB_STATISTICS", "IDS_TAB_ABOUT",
                  "IDS_TAB_BLOCK_ACK"],
         "literals": ["-S", "NvAPAPI.dll", "Load dll fail",
@@ -72,12 +73,15 @@ TOPICS = {
     },
     "station_list_page.htm": {
         "keys": ["IDS_TAB_MACTABLE", "IDS_MACADDR", "IDS_AID", "IDS_POWERSAVING", "IDS_YES", "IDS_NO",
-                 "IDS_MAC_TBL_11N_MCS_BW"],
+                 "IDS_MAC_TBL_11N_MCS_BW", "IDS_BLOCK_DEVICE", "IDS_BLOCK_LIST_FULL", "IDS_BLOCK_LAST_ALLOWED",
+                 "IDS_DISABLE", "IDS_REJECTALL", "IDS_ALLOWALL"],
         "literals": [],
     },
     "event_log_page.htm": {
         "keys": ["IDS_TAB_EVENTLOG", "IDS_EVENTTIME", "IDS_EVENTMSG", "IDS_EVENTMSG0", "IDS_EVENTMSG1",
-                 "IDS_EVENTMSG2", "IDS_EVENTMSG3", "IDS_EVENTMSG4", "IDS_EVENTMSG5", "IDS_CLEAR"],
+                 "IDS_EVENTMSG2", "IDS_EVENTMSG3", "IDS_EVENTMSG4", "IDS_EVENTMSG5", "IDS_CLEAR",
+                 "IDS_RECOVERY_ADAPTER_RETURNED", "IDS_RECOVERY_RESUMED", "IDS_RECOVERY_DRIVER_LATE",
+                 "IDS_RECOVERY_CONFIG_LOST", "IDS_RECOVERY_RADIO_ON"],
         "literals": ["100"],
     },
     "statistics_page.htm": {
@@ -158,6 +162,8 @@ def caption_pattern(text):
     match = re.match(r"(.+?(?:\.(?=\s|$)|。))", text)
     if match:
         text = match.group(1)
+    # A label that ends in its value ("Last restored: %s") is quoted without it.
+    text = re.sub(r"[\s:：]*%[sd]$", "", text.strip())
     text = text.strip().rstrip(":：").strip()
     pattern = re.escape(" ".join(text.split()))
     return pattern.replace(re.escape("%d"), r"\S+").replace(re.escape("%s"), r".*?")

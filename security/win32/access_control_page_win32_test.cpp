@@ -186,6 +186,10 @@ bool SaveScreenshot(HWND window, const std::string& name) {
 class AccessControlPageWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A loaded machine may take longer than the usual half second
+        // between the two clicks of a double-click it is sent.
+        doubleClickTime_ = GetDoubleClickTime();
+        SetDoubleClickTime(2000);
         backend_.SetMessageBoxResponder([this](WindowHandle, std::string_view text, std::string_view, unsigned) {
             messages_.emplace_back(text);
             return static_cast<int>(IDOK);
@@ -211,7 +215,9 @@ protected:
     void TearDown() override {
         CloseSheet();
         SetCurrentBackend(nullptr);
+        SetDoubleClickTime(doubleClickTime_);
     }
+    UINT doubleClickTime_ = 0;
 
     std::wstring StoreFile() const { return storeFolder_ + L"\\NvAPAPI-sim-store.txt"; }
 

@@ -101,6 +101,17 @@ int MemoryBackend::ShowMessageBox(WindowHandle owner, std::string_view text, std
     return answer;
 }
 
+int MemoryBackend::TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) {
+    popupMenus.push_back({owner, std::vector<MenuItem>(items.begin(), items.end())});
+    if (popupMenuChoices.empty()) return 0;
+    const int choice = popupMenuChoices.front();
+    popupMenuChoices.pop_front();
+    for (const MenuItem& item : items) {
+        if (item.id == choice) return item.enabled ? choice : 0;
+    }
+    return 0;
+}
+
 bool MemoryBackend::IsLetter(char32_t ch) {
     // ASCII and the Latin-1 letters stand in for the system's tables.
     if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return true;

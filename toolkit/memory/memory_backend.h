@@ -28,6 +28,7 @@ public:
     bool CreateSheet(PropertySheet& sheet, WindowHandle parent) override;
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        unsigned style) override;
+    int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) override;
     void WarningBeep() override { ++beeps; }
     int VerticalScrollBarWidth() override { return scrollBarWidth; }
     bool IsLetter(char32_t ch) override;
@@ -54,6 +55,16 @@ public:
     // Answers for the next message boxes, in order; when empty a box is
     // answered with its first button (OK, Yes, Retry).
     std::deque<int> messageBoxAnswers;
+
+    struct RecordedMenu {
+        WindowHandle owner;
+        std::vector<MenuItem> items;
+    };
+    std::vector<RecordedMenu> popupMenus;
+    // The user's choices in the next pop-up menus, by item id, in order; 0 or
+    // none left dismisses the menu. A disabled item cannot be chosen: choosing
+    // it dismisses the menu, as a click on it does.
+    std::deque<int> popupMenuChoices;
 
     // The next modal dialog runs this script after its initialisation. A
     // script that does not end the dialog leaves it as Escape would (OnCancel).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "toolkit/property_sheet.h"
 #include "toolkit/window_ops.h"
 
@@ -65,6 +67,32 @@ TEST_F(MemoryBackendTest, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
     EXPECT_EQ(backend.messageBoxes[0].text, "first");
     EXPECT_EQ(backend.messageBoxes[0].caption, "cap");
     EXPECT_EQ(backend.messageBoxes[0].style, unsigned{kMbYesNo | kMbIconQuestion});
+}
+
+// Pop-up menus are recorded with their owner and answered from the script:
+// a listed id is chosen, a disabled item or an empty script chooses nothing.
+TEST_F(MemoryBackendTest, PopupMenusAreRecordedAndAnsweredFromTheScript) {
+    RecordingDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
+    const MenuItem items[] = {{7, "&Seven", true}, {8, "Eight", false}};
+    struct Case {
+        std::deque<int> script;
+        int chosen;
+    } cases[] = {{{7}, 7}, {{8}, 0}, {{9}, 0}, {{0}, 0}, {{}, 0}};
+    for (const Case& c : cases) {
+        backend.popupMenuChoices = c.script;
+        backend.popupMenus.clear();
+        EXPECT_EQ(dialog.TrackPopupMenu(items), c.chosen);
+        ASSERT_EQ(backend.popupMenus.size(), 1u);
+        EXPECT_EQ(backend.popupMenus[0].owner, dialog.Handle());
+        ASSERT_EQ(backend.popupMenus[0].items.size(), 2u);
+        EXPECT_EQ(backend.popupMenus[0].items[0].text, "&Seven");
+        EXPECT_FALSE(backend.popupMenus[0].items[1].enabled);
+    }
+    dialog.DestroyWindow();
+    backend.popupMenuChoices = {7};
+    EXPECT_EQ(dialog.TrackPopupMenu(items), 0) << "no window, no menu";
+    EXPECT_EQ(backend.popupMenus.size(), 1u);
 }
 
 TEST_F(MemoryBackendTest, AModalDialogWithoutScriptIsCancelledAndIsGoneAfterwards) {

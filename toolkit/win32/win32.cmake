@@ -16,7 +16,8 @@ target_link_libraries(zelvin_layout_check PUBLIC zelvin_toolkit_win32)
 set(ZELVIN_MANIFEST_RC ${CMAKE_SOURCE_DIR}/resources/zelvin_manifest.rc)
 
 zelvin_add_test(NAME toolkit_win32_tests
-  SOURCES win32/win32_sample_test.cpp win32/layout_check_test.cpp win32/screenshot.cpp ${ZELVIN_MANIFEST_RC}
+  SOURCES win32/win32_sample_test.cpp win32/win32_popup_menu_test.cpp win32/layout_check_test.cpp
+          win32/screenshot.cpp ${ZELVIN_MANIFEST_RC}
   LIBS zelvin_toolkit_win32 zelvin_layout_check zelvin_toolkit_sample)
 target_compile_definitions(toolkit_win32_tests PRIVATE
   ZELVIN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

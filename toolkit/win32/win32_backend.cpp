@@ -65,6 +65,24 @@ int Win32Backend::ShowMessageBox(WindowHandle owner, std::string_view text, std:
     return MessageBoxW(ToHwnd(owner), ToWide(text).c_str(), ToWide(caption).c_str(), style);
 }
 
+int Win32Backend::TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) {
+    if (menuResponder_) return menuResponder_(owner, items);
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return 0;
+    for (const MenuItem& item : items) {
+        AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), static_cast<UINT_PTR>(item.id),
+                    ToWide(item.text).c_str());
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // The menu reports its choice here instead of posting a command, so the
+    // caller acts on it before anything else happens.
+    const BOOL chosen = ::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, cursor.x, cursor.y, 0,
+                                         ToHwnd(owner), nullptr);
+    DestroyMenu(menu);
+    return static_cast<int>(chosen);
+}
+
 void Win32Backend::WarningBeep() { MessageBeep(MB_OK); }
 
 int Win32Backend::VerticalScrollBarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
@@ -111,6 +129,8 @@ bool Win32Backend::MoveWindowTo(WindowHandle window, const Rect& screen, bool re
 }
 
 void Win32Backend::SetMessageBoxResponder(MessageBoxResponder responder) { responder_ = std::move(responder); }
+
+void Win32Backend::SetPopupMenuResponder(PopupMenuResponder responder) { menuResponder_ = std::move(responder); }
 
 void Win32Backend::QueueModalScript(std::function<void(Dialog&)> script) {
     modalScripts_.push_back(std::move(script));

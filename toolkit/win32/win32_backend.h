@@ -28,6 +28,7 @@ public:
     bool CreateSheet(PropertySheet& sheet, WindowHandle parent) override;
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        unsigned style) override;
+    int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) override;
     void WarningBeep() override;
     int VerticalScrollBarWidth() override;
     bool IsLetter(char32_t ch) override;
@@ -48,6 +49,10 @@ public:
     using MessageBoxResponder =
         std::function<int(WindowHandle owner, std::string_view text, std::string_view caption, unsigned style)>;
     void SetMessageBoxResponder(MessageBoxResponder responder);
+    // Tests only: choose from pop-up menus without showing them (a real menu
+    // waits for a user); the answer is an item id or 0. Null restores real menus.
+    using PopupMenuResponder = std::function<int(WindowHandle owner, std::span<const MenuItem> items)>;
+    void SetPopupMenuResponder(PopupMenuResponder responder);
     // Tests only: the next modal dialog runs this after its initialisation,
     // from its own message loop; a script that does not end the dialog leaves
     // it as Escape would (OnCancel).
@@ -59,6 +64,7 @@ public:
 
 private:
     MessageBoxResponder responder_;
+    PopupMenuResponder menuResponder_;
     std::deque<std::function<void(Dialog&)>> modalScripts_;
 };
 

@@ -154,6 +154,8 @@ INT_PTR Win32DialogSite::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             dialog_.DispatchTimer(static_cast<unsigned>(wParam));
             return TRUE;
+        case WM_CONTEXTMENU:
+            return OnContextMenu(reinterpret_cast<HWND>(wParam)) ? TRUE : FALSE;
         case kRunScriptMessage:
             RunScript();
             return TRUE;
@@ -216,6 +218,18 @@ bool Win32DialogSite::OnNotify(const NMHDR& header) {
     return false;
 }
 
+// A control (or a window inside it, such as a combo box's edit) asked for its
+// menu; controls with a menu of their own, like edits, never pass it on.
+bool Win32DialogSite::OnContextMenu(HWND window) {
+    for (const auto& [id, control] : controls_) {
+        HWND own = reinterpret_cast<HWND>(control->Handle());
+        if (window != own && !IsChild(own, window)) continue;
+        dialog_.DispatchCommand(id, Notification::ContextMenu);
+        return true;
+    }
+    return false;
+}
+
 Control* Win32DialogSite::FindControl(int id) {
     auto found = controls_.find(id);
     return found == controls_.end() ? nullptr : found->second.get();
@@ -240,6 +254,12 @@ void Win32DialogSite::KillTimer(unsigned id) { ::KillTimer(hwnd_, id); }
 
 void Win32DialogSite::SendCommand(int controlId, Notification code) {
     auto found = controls_.find(controlId);
+    if (found != controls_.end() && code == Notification::ContextMenu) {
+        // As from the keyboard: the control passes it up to the dialog.
+        HWND control = reinterpret_cast<HWND>(found->second->Handle());
+        SendMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(-1, -1));
+        return;
+    }
     if (found == controls_.end() || found->second->Kind() == ControlKind::ListView) {
         dialog_.DispatchCommand(controlId, code);
         return;

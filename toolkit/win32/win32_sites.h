@@ -49,6 +49,7 @@ private:
     BOOL OnInit();
     void OnCommand(WPARAM wParam, LPARAM lParam);
     bool OnNotify(const NMHDR& header);
+    bool OnContextMenu(HWND window);
     void RunScript();
     void SetResult(LONG_PTR result) { SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result); }
 

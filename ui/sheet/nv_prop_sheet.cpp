@@ -11,6 +11,8 @@ using namespace zelvin::tk;
 
 CNvPropSheet::CNvPropSheet(std::string caption, WindowHandle parent, const PageContext& context, int firstPage)
     : PropertySheet(std::move(caption), firstPage), m_hParent(parent), m_context(context) {
+    // The pages get a context whose blocking reaches across them.
+    m_context.blockStation = MakeStationBlocker(m_context, [this](std::string_view name) { return PageNamed(name); });
     for (const SheetPageEntry& entry : SheetPages()) m_pages.push_back({&entry, entry.make(m_context)});
     std::vector<const OwnedPage*> tabOrder;
     for (const OwnedPage& owned : m_pages) {
@@ -63,6 +65,11 @@ PropertyPage* CNvPropSheet::PageNamed(std::string_view name) const {
         if (name == owned.entry->name) return owned.page.get();
     }
     return nullptr;
+}
+
+bool CNvPropSheet::IsPageActive(std::string_view name) const {
+    const PropertyPage* page = PageNamed(name);
+    return page != nullptr && IsWindowAlive() && ActivePage() == page;
 }
 
 bool CNvPropSheet::HasBlockAckPage() const {

@@ -44,6 +44,8 @@ public:
     bool HasBlockAckPage() const;
     // The page made from the entry of that name; nullptr when there is none.
     zelvin::tk::PropertyPage* PageNamed(std::string_view name) const;
+    // Whether the page of that name is the one in front of an open sheet.
+    bool IsPageActive(std::string_view name) const;
 
     void BringToForeground();
     void SetSmallIcon(zelvin::tk::IconHandle icon);

@@ -126,19 +126,27 @@ bool ListStoredEvents(zelvin::tk::PropertyPage& page, const PageContext&) {
 }
 
 // Several stations associated: the simulated adapter lets them arrive over a
-// few seconds, and the list is refreshed as its timer would. The picture is
-// taken with whatever has arrived by then; the list's layout does not depend
-// on how many rows it holds.
+// few seconds, and the list is refreshed as its timer would.
 bool ListArrivedStations(zelvin::tk::PropertyPage& page, const PageContext&) {
     auto* stations = dynamic_cast<CMacTablePage*>(&page);
     if (stations == nullptr) return false;
     constexpr int kWanted = 3;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
         stations->RefreshList();
-        if (stations->Item(CMacTablePage::kIdMacList).ItemCount() >= kWanted) break;
+        if (stations->Item(CMacTablePage::kIdMacList).ItemCount() >= kWanted) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return true;
+    return false;
+}
+
+// A station selected, so "Block This Device" can be used.
+bool SelectAStation(zelvin::tk::PropertyPage& page, const PageContext& context) {
+    if (!ListArrivedStations(page, context)) return false;
+    auto& stations = dynamic_cast<CMacTablePage&>(page);
+    stations.Item(CMacTablePage::kIdMacList).SetFocus();
+    stations.Item(CMacTablePage::kIdMacList).Select(1);
+    stations.SendCommand(CMacTablePage::kIdMacList, zelvin::tk::Notification::ItemChanged);
+    return stations.Item(CMacTablePage::kIdBlock).IsEnabled();
 }
 
 // Counters that have counted for a while.
@@ -222,6 +230,8 @@ constexpr ScreenEntry kScreens[] = {
      .onPage = &EditFirstEntryInPlace},
     {.name = "stations", .scenario = "station_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n",
      .page = "stations", .onPage = &ListArrivedStations},
+    {.name = "stations_selected", .scenario = "station_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n",
+     .page = "stations", .onPage = &SelectAStation},
     {.name = "event_log", .prepare = &StoreOneEventOfEachKind, .page = "event_log", .onPage = &ListStoredEvents},
     {.name = "event_log_recoveries", .prepare = &StoreRecoveriesBetweenEvents, .page = "event_log",
      .onPage = &ListStoredEvents},

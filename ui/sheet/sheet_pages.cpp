@@ -8,7 +8,9 @@
 #include "monitor/mac_table_page.h"
 #include "monitor/statistic_page.h"
 #include "security/access_control_page.h"
+#include "security/access_control_view.h"
 #include "security/auth_secu_dlg.h"
+#include "security/station_block.h"
 #include "ui/sheet/placeholder_page.h"
 
 using zelvin::tk::PropertyPage;
@@ -51,4 +53,17 @@ std::span<const SheetPageEntry> SheetPages() { return kPages; }
 
 PageContext ProcessPageContext() {
     return PageContext{NVAPAPI, g_UIStr, G_EventLogArray, G_nEventLogShown, {}};
+}
+
+std::function<std::string(const std::array<unsigned char, 6>&)> MakeStationBlocker(
+    const PageContext& context, std::function<PropertyPage*(std::string_view name)> pageNamed) {
+    return [api = &context.api, text = &context.text, pageNamed = std::move(pageNamed)](
+               const std::array<unsigned char, 6>& station) -> std::string {
+        const BlockOutcome outcome = BlockStation(*api, station);
+        if (outcome != BlockOutcome::Blocked) return text->*MessageFor(outcome);
+        if (auto* accessControl = dynamic_cast<CAccessControlPage*>(pageNamed("access_control"))) {
+            accessControl->ReloadStoredState();
+        }
+        return {};
+    };
 }

@@ -3,9 +3,12 @@
 // the sheet with one entry in sheet_pages.cpp.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "toolkit/property_sheet.h"
 #include "ui/page_context.h"
@@ -24,3 +27,11 @@ std::span<const SheetPageEntry> SheetPages();
 // The program's process-wide objects: NVAPAPI, g_UIStr and the event store.
 // The profile request is the program's to fill in.
 PageContext ProcessPageContext();
+
+// The station list's "Block this device" on a sheet: the access control is
+// written as the access control page's APPLY writes it, and the access
+// control page, once its window exists, shows the new store. `pageNamed`
+// finds the sheet's pages by their entry's name. The result is the text of
+// a refusal, empty once the station is blocked.
+std::function<std::string(const std::array<unsigned char, 6>&)> MakeStationBlocker(
+    const PageContext& context, std::function<zelvin::tk::PropertyPage*(std::string_view name)> pageNamed);

@@ -570,6 +570,13 @@ void Soak::Print(int cyclesAsked) const {
     for (const Sample& s : samples_) highest = std::max(highest, s.privateKiB);
     std::printf("private memory (KiB)    start %zu, end %zu, highest %zu\n", first_.privateKiB, last_.privateKiB,
                 highest);
+    // Growth that goes on shows as a slope over the run, not as its first steps.
+    std::printf("private memory by cycle");
+    for (size_t part = 1; part <= 4 && !samples_.empty(); ++part) {
+        const size_t at = std::max<size_t>(1, samples_.size() * part / 4);
+        std::printf("%s %zu: %zu", part == 1 ? "" : ",", at, samples_[at - 1].privateKiB);
+    }
+    std::printf("\n");
     std::printf("working set (KiB)       start %zu, end %zu\n", first_.workingSetKiB, last_.workingSetKiB);
     std::printf("windows                 start %d, end %d\n", first_.windows, last_.windows);
 }
