@@ -144,8 +144,7 @@ void CBlockAck::OnCommand(int controlId, Notification code) {
 void CBlockAck::OnApplyCapability() {
     UpdateData(true);
     const KX_802_11_BA_CAPABILITY cap = CapabilityFromSettings(m_settings);
-    m_context.api.NVAP_SetBACap(cap);
-    m_context.api.NVAP_WriteBACap(PackBaCapabilityWord(cap));
+    ApplyBlockAckCapability(m_context.api, cap);
     ApplyEnablingRules();
 }
 

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "core/ba_capability_word.h"
+#include "core/nvap_binding.h"
+
 namespace {
 
 int PowerSaveRadioFor(unsigned char mode) {
@@ -72,4 +75,9 @@ BlockAckEnabling DecideBlockAckEnabling(const BlockAckSettings& settings) {
     enabling.sessionButtons = aggregation && settings.m_nSetUp != kSetUpAuto;  // as the record reads it
     enabling.sizeRadios = settings.m_bAmsduEnable == 1;
     return enabling;
+}
+
+void ApplyBlockAckCapability(CNvApApi& api, const KX_802_11_BA_CAPABILITY& cap) {
+    api.NVAP_SetBACap(cap);
+    api.NVAP_WriteBACap(PackBaCapabilityWord(cap));
 }

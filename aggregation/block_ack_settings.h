@@ -8,6 +8,8 @@
 
 #include "core/nvap_records.h"
 
+class CNvApApi;
+
 // Radio positions, in the order the page lays the buttons out.
 enum BlockAckSetUpRadio : int { kSetUpManual = 0, kSetUpAuto = 1 };
 enum AmsduSizeRadio : int { kAmsduMax3839 = 0, kAmsduMax7935 = 1 };
@@ -46,3 +48,7 @@ struct BlockAckEnabling {
 // Sessions are only set up by hand: with automatic set-up the driver makes
 // them itself, and without aggregation there are none to make.
 BlockAckEnabling DecideBlockAckEnabling(const BlockAckSettings& settings);
+
+// APPLY of the capability: puts it in force, then stores it as the packed
+// word. Whatever else sets the capability goes through here too.
+void ApplyBlockAckCapability(CNvApApi& api, const KX_802_11_BA_CAPABILITY& cap);

@@ -151,6 +151,13 @@ DialogLayout ConfigLayout() {
              buttonsRight - 2 * buttonWidth - buttonGap, 172, buttonWidth, 14)
         .Add(CConfigPage::kIdApply, ControlKind::Button, uikey::IDS_APPLY, buttonsRight - buttonWidth, 172,
              buttonWidth, 14);
+    // Sharing and backing up, bottom left, apart from the buttons that act on
+    // the page's values: a little narrower, so five buttons fit the row.
+    const int sideButtonWidth = 48;
+    const int sideButtonGap = 3;
+    layout.Add(CConfigPage::kIdShare, ControlKind::Button, uikey::IDS_SHARE, kLabelX, 172, sideButtonWidth, 14)
+        .Add(CConfigPage::kIdBackup, ControlKind::Button, uikey::IDS_BACKUP, kLabelX + sideButtonWidth + sideButtonGap,
+             172, sideButtonWidth, 14);
 
     // Never shown: their members pass the record's fields through unchanged.
     layout.AddHidden(CConfigPage::kIdShortSlot, ControlKind::CheckBox, uikey::IDS_SHORT_SLOT, kLabelX, 175, 60, 10)
@@ -184,8 +191,13 @@ bool InRange(const std::string& text, int minValue, int maxValue) {
 
 }  // namespace
 
-CConfigPage::CConfigPage(const PageContext& context, SecurityDialogRunner securityDialog)
-    : PropertyPage(ConfigLayout()), m_context(context), m_securityDialog(std::move(securityDialog)) {
+CConfigPage::CConfigPage(const PageContext& context, SecurityDialogRunner securityDialog, PageAction share,
+                         PageAction backup)
+    : PropertyPage(ConfigLayout()),
+      m_context(context),
+      m_securityDialog(std::move(securityDialog)),
+      m_share(std::move(share)),
+      m_backup(std::move(backup)) {
     m_strMCS = m_context.text.IDS_AUTO;
     m_AuthSecu.EncryStatus = 1;
     m_AuthSecu.GroupRekeyInterval = 60;
@@ -630,6 +642,12 @@ void CConfigPage::OnCommand(int controlId, Notification code) {
         return;
     case kIdUseMacAddress:
         if (clicked) OnButtonUseMacAddress();
+        return;
+    case kIdShare:
+        if (clicked && m_share) m_share(Handle());
+        return;
+    case kIdBackup:
+        if (clicked && m_backup) m_backup(Handle());
         return;
     default:
         PropertyPage::OnCommand(controlId, code);

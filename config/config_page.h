@@ -28,6 +28,9 @@ public:
     // page's folder.
     using SecurityDialogRunner =
         std::function<std::optional<AUTH_SECU_DATA>(zelvin::tk::WindowHandle owner, const AUTH_SECU_DATA& current)>;
+    // An action of the page's that reaches beyond this folder (sharing the
+    // network, backing up the settings); the sheet supplies it.
+    using PageAction = std::function<void(zelvin::tk::WindowHandle owner)>;
 
     enum : int {
         kIdSsidLabel = 1000,
@@ -75,6 +78,8 @@ public:
         kIdDefault,
         kIdCancel,
         kIdApply,
+        kIdShare,
+        kIdBackup,
         // Never shown; they carry their record fields through the page.
         kIdShortSlot,
         kIdAutoChannel,
@@ -95,7 +100,8 @@ public:
     static constexpr int kMinIdleTime = 60;
     static constexpr int kMaxIdleTime = 3600;
 
-    explicit CConfigPage(const PageContext& context, SecurityDialogRunner securityDialog = {});
+    explicit CConfigPage(const PageContext& context, SecurityDialogRunner securityDialog = {},
+                         PageAction share = {}, PageAction backup = {});
 
     // --- Operations (public so the sheet and tests can drive them) ---------
     void ReadConfigFromRegistry();
@@ -220,4 +226,6 @@ private:
 
     PageContext m_context;
     SecurityDialogRunner m_securityDialog;
+    PageAction m_share;
+    PageAction m_backup;
 };

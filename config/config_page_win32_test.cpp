@@ -20,6 +20,7 @@
 #include "simdriver/library.h"
 #include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/uistr.h"
 
@@ -31,34 +32,19 @@ using namespace zelvin::tk;
 
 namespace {
 
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpFor;
+using zelvin::tk::wintest::PumpUntil;
+using zelvin::tk::wintest::ShowAndPaint;
+
 std::filesystem::path ExecutableFolder() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     return std::filesystem::path(path).parent_path();
 }
 
-// Runs the message loop until `done` holds or about five seconds pass.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-    for (int round = 0; round < 250 && !done(); ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!Win32Backend::PreTranslate(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-        if (!done()) Sleep(20);
-    }
-    return done();
-}
-
 bool SaveScreenshot(HWND window, const std::string& name) {
-    SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    int rounds = 0;
-    PumpUntil([&] { return ++rounds > 15; });
+    ShowAndPaint(window);
     Pixels pixels = CaptureWindow(window);
     if (pixels.width == 0) return false;
     auto [low, high] = std::minmax_element(pixels.rgb.begin(), pixels.rgb.end());
@@ -136,7 +122,7 @@ protected:
         sheet_ = std::make_unique<PropertySheet>(texts_.IDS_NORVANE_CONFIG_TITLE);
         sheet_->AddPage(*page_);
         ASSERT_TRUE(sheet_->Create(nullptr));
-        PumpUntil([] { return false; });
+        PumpFor(5000);  // the page's first timer ticks
     }
     void Close() {
         sheet_.reset();

@@ -15,27 +15,6 @@ namespace {
 
 constexpr std::size_t kDriverPathBytes = 256;
 
-struct FileRow {
-    std::string version, date, legalCopyright;
-    bool hasResource = false;
-};
-
-// Version and, when the file's status can be read, its date; nothing at all
-// without a version resource.
-FileRow ReadFileRow(const std::string& path) {
-    FileRow row;
-    zelvin::Platform& platform = zelvin::CurrentPlatform();
-    const std::optional<zelvin::Platform::FileVersion> version = platform.FileVersionResource(path);
-    if (!version) return row;
-    row.hasResource = true;
-    row.version = FormatFileVersion(version->fileVersionMS, version->fileVersionLS);
-    row.legalCopyright = version->legalCopyright;
-    if (const std::optional<std::uint64_t> modified = platform.FileModificationTime(path)) {
-        row.date = FormatFileDate(*modified);
-    }
-    return row;
-}
-
 std::string DriverPath(CNvApApi& api) {
     char path[kDriverPathBytes] = {};
     api.NVAP_GetDriverPath(&api.m_SelectedAdapter, path);
@@ -60,10 +39,26 @@ std::string FormatVersionBytes(unsigned first, unsigned second) {
     return FormatString("%d.%d", static_cast<int>(first), static_cast<int>(second));
 }
 
-std::string LibraryPathBeside(const std::string& executablePath) {
+std::string PathBeside(const std::string& executablePath, const std::string& fileName) {
     const std::size_t slash = executablePath.rfind('\\');
     const std::string folder = slash == std::string::npos ? std::string() : executablePath.substr(0, slash + 1);
-    return folder + "NvAPAPI.dll";
+    return folder + fileName;
+}
+
+std::string LibraryPathBeside(const std::string& executablePath) { return PathBeside(executablePath, "NvAPAPI.dll"); }
+
+FileVersionTexts ReadFileVersionTexts(const std::string& path) {
+    FileVersionTexts row;
+    zelvin::Platform& platform = zelvin::CurrentPlatform();
+    const std::optional<zelvin::Platform::FileVersion> version = platform.FileVersionResource(path);
+    if (!version) return row;
+    row.hasResource = true;
+    row.version = FormatFileVersion(version->fileVersionMS, version->fileVersionLS);
+    row.legalCopyright = version->legalCopyright;
+    if (const std::optional<std::uint64_t> modified = platform.FileModificationTime(path)) {
+        row.date = FormatFileDate(*modified);
+    }
+    return row;
 }
 
 bool DriverFileNeedsRedirectionOff(int winOS, bool isWow64) {
@@ -77,17 +72,18 @@ FsRedirection SystemFsRedirection() {
 AboutTexts ReadAboutTexts(CNvApApi& api, const FsRedirection& redirection) {
     AboutTexts texts;
     const std::string executable = zelvin::CurrentPlatform().ExecutablePath();
-    const FileRow utility = ReadFileRow(executable);
+    const FileVersionTexts utility = ReadFileVersionTexts(executable);
     if (utility.hasResource) {
         texts.utilityVersion = utility.version;
         texts.utilityDate = utility.date;
         texts.legalCopyright = utility.legalCopyright;
-        const FileRow library = ReadFileRow(LibraryPathBeside(executable));
+        const FileVersionTexts library = ReadFileVersionTexts(LibraryPathBeside(executable));
         texts.libraryVersion = library.version;
         texts.libraryDate = library.date;
     }
 
     const std::string driverPath = DriverPath(api);
+    texts.driverPath = driverPath;
     const int winOS = api.NVAP_GetWinOS();
     const bool isWow64 = api.NVAP_IsWow64() != 0;
     const bool redirectionOff = DriverFileNeedsRedirectionOff(winOS, isWow64);
@@ -95,7 +91,7 @@ AboutTexts ReadAboutTexts(CNvApApi& api, const FsRedirection& redirection) {
         redirection.enable();
         redirection.disable();
     }
-    const FileRow driver = ReadFileRow(driverPath);
+    const FileVersionTexts driver = ReadFileVersionTexts(driverPath);
     // Left off, the redirection would send this thread's later loads of
     // system libraries to the 64-bit folder.
     if (redirectionOff) redirection.enable();

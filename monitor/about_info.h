@@ -14,6 +14,7 @@ class CNvApApi;
 struct AboutTexts {
     std::string utilityVersion, utilityDate, legalCopyright;
     std::string libraryVersion, libraryDate;
+    std::string driverPath;  // as the driver named it
     std::string driverVersion, driverDate;
     std::string eepromVersion;
     bool eepromShown = false;
@@ -35,9 +36,19 @@ std::string FormatFileVersion(std::uint32_t versionMS, std::uint32_t versionLS);
 std::string FormatFileDate(std::uint64_t fileTime);
 // "%d.%d" of two version bytes, in the order given.
 std::string FormatVersionBytes(unsigned first, unsigned second);
-// The driver library's path beside the executable: everything up to and
-// including the last backslash, then "NvAPAPI.dll".
+// A file beside the executable: everything up to and including the last
+// backslash, then `fileName`.
+std::string PathBeside(const std::string& executablePath, const std::string& fileName);
+// The driver library's path beside the executable.
 std::string LibraryPathBeside(const std::string& executablePath);
+
+// Version and date of one file, as the page shows them; both empty without
+// a version resource, the date empty when the file's status cannot be read.
+struct FileVersionTexts {
+    std::string version, date, legalCopyright;
+    bool hasResource = false;
+};
+FileVersionTexts ReadFileVersionTexts(const std::string& path);
 // A 32-bit program on a 64-bit system (generation 8, or 10 and later) must
 // switch the file-system redirection off to read the real system folder.
 bool DriverFileNeedsRedirectionOff(int winOS, bool isWow64);

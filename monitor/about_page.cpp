@@ -49,13 +49,18 @@ DialogLayout AboutLayout() {
     AddRow(layout, rows.Y(3), P::kIdEepromLabel, P::kIdEeprom, P::kIdFirmwareLabel, P::kIdFirmware, false);
     AddRow(layout, rows.Y(5), P::kIdIpAddressLabel, P::kIdIpAddress, P::kIdMacAddressLabel, P::kIdMacAddress);
     AddRow(layout, rows.Y(6), P::kIdSubnetMaskLabel, P::kIdSubnetMask, P::kIdGatewayLabel, P::kIdGateway);
+    // Bottom right, where the other pages keep their buttons.
+    layout.Add(P::kIdSaveDiagnostics, ControlKind::Button, uikey::IDS_SAVE_DIAGNOSTICS, 169, 168, 100, 15);
     return layout;
 }
 
 }  // namespace
 
-CAboutPage::CAboutPage(const PageContext& context, FsRedirection redirection)
-    : PropertyPage(AboutLayout()), m_context(context), m_redirection(std::move(redirection)) {}
+CAboutPage::CAboutPage(const PageContext& context, FsRedirection redirection, PageAction saveDiagnostics)
+    : PropertyPage(AboutLayout()),
+      m_context(context),
+      m_redirection(std::move(redirection)),
+      m_saveDiagnostics(std::move(saveDiagnostics)) {}
 
 bool CAboutPage::OnInitDialog() {
     const bool result = PropertyPage::OnInitDialog();
@@ -74,6 +79,7 @@ bool CAboutPage::OnInitDialog() {
     m_strMacAddressLabel = text.IDS_ABOUT_PHY_ADDR;
     m_strSubnetMaskLabel = text.IDS_ABOUT_SUB_MASK;
     m_strGatewayLabel = text.IDS_ABOUT_DEF_GATEWAY;
+    Item(kIdSaveDiagnostics).Enable(static_cast<bool>(m_saveDiagnostics));
     if (m_about.firmwareShown) {
         m_strFirmwareLabel = text.IDS_FW_VERSION_NAME;
         Item(kIdFirmwareLabel).Show(true);
@@ -141,6 +147,10 @@ void CAboutPage::OnCommand(int controlId, Notification code) {
     if (controlId == kIdLink && code == Notification::Clicked) {
         // Whether the shell managed to open it is not the page's concern.
         zelvin::CurrentPlatform().ShellOpen(kWebAddress, Handle());
+        return;
+    }
+    if (controlId == kIdSaveDiagnostics && code == Notification::Clicked) {
+        if (m_saveDiagnostics) m_saveDiagnostics(Handle());
         return;
     }
     PropertyPage::OnCommand(controlId, code);

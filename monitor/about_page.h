@@ -2,9 +2,11 @@
 // the driver library and the adapter's driver file, the EEPROM and firmware
 // versions, the adapter's MAC address and the IPv4 settings of the network
 // interface with that address, refreshed every 5 seconds while the page is
-// active; a link button opens the project's web page.
+// active; a link button opens the project's web page, and SAVE DIAGNOSTICS
+// runs the action the sheet hands in.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "monitor/about_info.h"
@@ -13,6 +15,10 @@
 
 class CAboutPage : public zelvin::tk::PropertyPage {
 public:
+    // An action that reaches beyond this folder (saving the diagnostics
+    // report, which reads every subsystem); the sheet supplies it.
+    using PageAction = std::function<void(zelvin::tk::WindowHandle owner)>;
+
     enum : int {
         kIdIcon = 1001,
         kIdLink,
@@ -41,14 +47,17 @@ public:
         kIdSubnetMask,
         kIdGatewayLabel,
         kIdGateway,
+        kIdSaveDiagnostics,
     };
     static constexpr unsigned kIpRefreshTimer = 1;
     static constexpr unsigned kIpRefreshPeriodMs = 5000;
     static constexpr const char* kWebAddress = "https://zelvin.example.org/";
 
     // `redirection` is the file-system redirection switch used while the
-    // driver file is read (tests watch it).
-    explicit CAboutPage(const PageContext& context, FsRedirection redirection = SystemFsRedirection());
+    // driver file is read (tests watch it). Without `saveDiagnostics` the
+    // button is disabled.
+    explicit CAboutPage(const PageContext& context, FsRedirection redirection = SystemFsRedirection(),
+                        PageAction saveDiagnostics = {});
 
     // The IP address, mask and gateway of the adapter's interface, shown.
     void RefreshIpTexts();
@@ -65,6 +74,7 @@ protected:
 private:
     PageContext m_context;
     FsRedirection m_redirection;
+    PageAction m_saveDiagnostics;
     AboutTexts m_about;
     IpTexts m_ip;
     // Label texts, set at initialisation.

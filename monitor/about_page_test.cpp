@@ -177,4 +177,21 @@ TEST_F(AboutPageTest, TheLinkOpensTheProjectsPage) {
     EXPECT_EQ(platform_.shellOpenRequests[0].ownerWindow, static_cast<void*>(page_->Handle()));
 }
 
+// SAVE DIAGNOSTICS runs what the sheet hands in, owned by the page; without
+// an action the button cannot be pressed.
+TEST_F(AboutPageTest, SaveDiagnosticsRunsTheGivenAction) {
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "with an action" : "without an action");
+        std::vector<WindowHandle> owners;
+        CAboutPage::PageAction action;
+        if (given) action = [&owners](WindowHandle owner) { owners.push_back(owner); };
+        OpenSheet(FsRedirection{[] { return 1; }, [] { return 1; }}, action);
+        EXPECT_EQ(Text(P::kIdSaveDiagnostics), "Save &Diagnostics...");
+        EXPECT_TRUE(Shown(P::kIdSaveDiagnostics));
+        EXPECT_EQ(Item(P::kIdSaveDiagnostics).IsEnabled(), given);
+        page_->SendCommand(P::kIdSaveDiagnostics, Notification::Clicked);
+        EXPECT_EQ(owners, given ? std::vector<WindowHandle>{page_->Handle()} : std::vector<WindowHandle>{});
+    }
+}
+
 }  // namespace

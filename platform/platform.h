@@ -34,6 +34,10 @@ public:
     // sees a file larger than it takes without holding all of it; nullopt
     // when it cannot be read.
     virtual std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes);
+    // Replaces the file with these bytes as a whole: they go to a temporary
+    // file beside it first, which then takes its place, so a failure midway
+    // leaves the old file as it was. False when the file cannot be written.
+    virtual bool WriteWholeFile(const std::string& path, std::string_view bytes) = 0;
 
     // The system default language identifier (LANGID), e.g. 0x0409.
     virtual uint16_t SystemDefaultLanguage() = 0;

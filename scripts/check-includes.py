@@ -23,7 +23,7 @@ ROLE_SUBFOLDERS = ("win32", "memory", "testing")
 WIN32_SELECTORS = ("*/win32/", "*_win32.cpp", "*_win32_test.cpp", "*.rc", "*.rci")
 TEST_SELECTORS = ("*_test.cpp", "*_fuzzer.cpp", "*/testing/")
 
-HEADER_GROUPS = ("<windows.h>", "<commctrl.h>", "<posix>", "<gtest>", "<fuzzer>")
+HEADER_GROUPS = ("<windows.h>", "<commctrl.h>", "<posix>", "<gtest>", "<fuzzer>", "<openssl>")
 C_STANDARD_HEADERS = {
     "assert.h", "complex.h", "ctype.h", "errno.h", "fenv.h", "float.h", "inttypes.h", "iso646.h", "limits.h",
     "locale.h", "math.h", "setjmp.h", "signal.h", "stdalign.h", "stdarg.h", "stdatomic.h", "stdbool.h",
@@ -222,6 +222,8 @@ def header_group(name):
         return "<gtest>"
     if lower.startswith("fuzzer/"):
         return "<fuzzer>"
+    if lower.startswith("openssl/"):
+        return "<openssl>"
     if "." not in lower.rsplit("/", 1)[-1] or lower in C_STANDARD_HEADERS:
         return "standard"
     if lower in POSIX_HEADERS or lower.startswith(POSIX_PREFIXES):

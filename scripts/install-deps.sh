@@ -9,7 +9,9 @@ packages=(cmake g++ make ninja-build libgtest-dev libgmock-dev
           fonts-wqy-microhei  # CJK glyphs for the Traditional Chinese windows under Wine
           clang libclang-rt-dev  # the fuzz targets: clang with libFuzzer
           fp-utils             # chmcmd and chmls: the help files are compiled and checked with them
-          nsis)                # makensis: the Windows installers
+          nsis                 # makensis: the Windows installers
+          zbar-tools           # zbarimg: the tests read back the Wi-Fi QR codes they draw
+          libssl-dev)          # OpenSSL: the native build's key derivation and encryption for settings backups
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,16 @@ struct MenuItem {
     int id = 0;
     std::string text;  // "&" marks the access key
     bool enabled = true;
+};
+
+// What a file dialog asks for: an existing file to open, or a file to save
+// to (new or replaced after the user agrees).
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;          // the dialog's caption
+    std::string filterName;     // the one file type offered, e.g. "Settings (*.ini)"
+    std::string extension;      // without the dot; added on save when the user types none
+    std::string suggestedName;  // the file name the dialog starts with
 };
 
 // The backend's side of one dialog or page window, alive while the window is.
@@ -86,6 +97,9 @@ public:
     // A pop-up menu at the mouse pointer, owned by `owner`, until the user
     // chooses or dismisses it; the chosen item's id, 0 when none was chosen.
     virtual int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) = 0;
+    // The system's file dialog, owned by `owner`: the chosen full path, UTF-8;
+    // nothing when the user cancels.
+    virtual std::optional<std::string> ChooseFile(WindowHandle owner, const FileDialogRequest& request) = 0;
     virtual void WarningBeep() = 0;
     virtual int VerticalScrollBarWidth() = 0;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/mono_image.h"
 #include "toolkit/types.h"
 
 namespace zelvin::tk {
@@ -119,6 +120,11 @@ public:
     // Keeps the horizontal scroll bar off however wide the columns are.
     virtual void SetNoHorizontalScroll(bool never) = 0;
     virtual bool HasHorizontalScrollBar() const = 0;
+
+    // --- Monochrome images ------------------------------------------------
+    // The picture the control draws; other kinds ignore it and return none.
+    virtual void SetImage(const MonoImage& image) { (void)image; }
+    virtual MonoImage Image() const { return {}; }
 };
 
 }  // namespace zelvin::tk

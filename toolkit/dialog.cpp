@@ -65,6 +65,10 @@ int Dialog::ShowMessageBox(std::string_view text, std::string_view caption, unsi
     return tk::ShowMessageBox(Handle(), text, caption, style);
 }
 
+std::optional<std::string> Dialog::ChooseFile(const FileDialogRequest& request) {
+    return CurrentBackend().ChooseFile(Handle(), request);
+}
+
 int Dialog::TrackPopupMenu(std::span<const MenuItem> items) {
     if (!IsWindowAlive() || items.empty()) return 0;
     return CurrentBackend().TrackPopupMenu(Handle(), items);

@@ -56,6 +56,8 @@ public:
     // A pop-up menu owned by this dialog, at the mouse pointer; the chosen
     // item's id, 0 when the user chose nothing.
     int TrackPopupMenu(std::span<const MenuItem> items);
+    // The system's file dialog owned by this dialog; the chosen path or nothing.
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request);
     // The same under the platform's name (see window_ops.h).
     int MessageBox(std::string_view text, std::string_view caption, unsigned style) {
         return ShowMessageBox(text, caption, style);

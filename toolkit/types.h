@@ -45,6 +45,7 @@ enum class ControlKind {
     ListBox,           // a single-selection list box
     ListView,          // a report list view with columns
     IpAddress,         // an IPv4 address field
+    MonoImage,         // a picture of black and white modules (SetImage), drawn crisply to scale
 };
 
 // Style flags of a control in a layout. Interactive controls get a tab stop
@@ -66,6 +67,8 @@ enum ControlStyle : uint32_t {
     kNoTabStop = 1u << 12,      // interactive control left out of the tab order
     kIntegralHeight = 1u << 13, // list box: shrink to whole items
     kClipSiblings = 1u << 14,   // never paints over the controls laid above it (an in-place editor)
+    kLargeText = 1u << 15,      // static / edit: text in a font twice the dialog's size
+    kNoPrefix = 1u << 16,       // static: an '&' is shown as it is, not as a mnemonic
 };
 
 // List-view extended styles. The values are the platform's own.

@@ -11,5 +11,6 @@ if(WIN32)
   enable_language(RC)
   zelvin_add_test(NAME ui_controls_win32_tests
     SOURCES controls_win32_test.cpp ${CMAKE_SOURCE_DIR}/resources/zelvin_manifest.rc
-    LIBS zelvin_ui_controls zelvin_toolkit_win32)
+    LIBS zelvin_ui_controls zelvin_toolkit_win32
+    LABELS gui)
 endif()

@@ -29,4 +29,7 @@ struct PageContext {
     // the user why the address was refused, empty once it is blocked. Unset
     // where nothing can block (the page then offers no blocking).
     std::function<std::string(const std::array<unsigned char, 6>& station)> blockStation = {};
+    // After an import has replaced the stored settings as a whole: the pages
+    // that keep what they once read show the new store. Unset outside a sheet.
+    std::function<void()> storedSettingsReplaced = {};
 };

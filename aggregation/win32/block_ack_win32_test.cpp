@@ -20,10 +20,12 @@
 #include "aggregation/block_ack_dlgs.h"
 #include "aggregation/block_ack_page.h"
 #include "core/ba_capability_word.h"
+#include "core/win32/testing/staged_sim_adapter.h"
 #include "monitor/station_table.h"
 #include "platform/win32/win32_text.h"
 #include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace fs = std::filesystem;
@@ -31,44 +33,20 @@ using namespace zelvin::tk;
 
 namespace {
 
+using zelvin::wintest::BringUpStagedSimAdapter;
+using zelvin::wintest::EnvPath;
+using zelvin::wintest::UnloadSimAdapter;
+using zelvin::wintest::UsePrivateSimFiles;
+
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpFor;
+using zelvin::tk::wintest::PumpUntil;
+using zelvin::tk::wintest::ShowAndPaint;
+
 using Dlg = CBlockAckStationDlg;
 
-// A folder the test environment names, as a full Windows path (the library
-// is loaded by full path only).
-fs::path EnvPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? fs::absolute(fs::path(value)) : fs::path();
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Runs the message loop until `done` holds; false when it never did. The
-// limit is far above the one-second refresh: it only stops a broken page
-// from hanging the test.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 500; ++round) {
-        Pump();
-        if (done()) return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 void PhotographAndCheck(HWND window, const std::string& picture) {
-    SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    for (int round = 0; round < 15; ++round) {
-        Pump();
-        Sleep(20);
-    }
+    ShowAndPaint(window);
     const Pixels pixels = CaptureWindow(window);
     ASSERT_GT(pixels.width, 0) << picture;
     const fs::path folder = fs::path(ZELVIN_SCREENSHOT_DIR);
@@ -83,44 +61,13 @@ void PhotographAndCheck(HWND window, const std::string& picture) {
 class SimulatedAdapter {
 public:
     bool Load(std::string& why) {
-        folder_ = EnvPath("ZELVIN_TEST_TMP") / ("block_ack_" + std::to_string(GetCurrentProcessId()));
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-        fs::create_directories(folder_ / "store");
-        std::ofstream(folder_ / "scenario.txt")
-            << "seed = 3\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 86400\n";
-        SetEnvironmentVariableW(L"NVAPAPI_SIM_STORE_DIR", (folder_ / "store").wstring().c_str());
-        SetEnvironmentVariableW(L"NVAPAPI_SIM_SCENARIO", (folder_ / "scenario.txt").wstring().c_str());
-        const std::string library = zelvin::ToUtf8((EnvPath("ZELVIN_STAGE_DIR") / "NvAPAPI.dll").wstring());
-        if (!api.LoadDll(library.c_str())) {
-            why = "the simulated adapter did not load from " + library;
-            return false;
-        }
-        api.NVAP_Initial("Zelvin block-ack test", nullptr);
-        std::vector<std::uint32_t> storage((AvailableDevListBytes(1) + 3) / 4, 0);
-        auto* list = reinterpret_cast<AVAILABLE_DEV_LIST*>(storage.data());
-        if (api.NVAP_GetAvailableAdapters(list, 1) < 1 || list->nCount < 1) {
-            why = "the simulated adapter lists no adapter";
-            return false;
-        }
-        api.m_SelectedAdapter = *AvailableDevAt(list, 0);
-        api.NVAP_AdapterSelect(&api.m_SelectedAdapter, 0, nullptr);
-        api.NVAP_SetOPMode(1);
-        api.NVAP_InitAPSettings();
-        int state = 0;
-        api.NVAP_QueryInitialState(&state);
-        AP_CONFIG_DATA record{};
-        AP_CONFIG_EXT companion{};
-        api.NVAP_ReadConfigData(&record);
-        api.NVAP_SetConfigData(&record, &companion);
-        return true;
+        folder_ = UsePrivateSimFiles("block_ack",
+                                     "seed = 3\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 86400\n");
+        why = BringUpStagedSimAdapter(api, "Zelvin block-ack test");
+        return why.empty();
     }
     void Unload() {
-        if (api.m_hLibrary != nullptr) {
-            api.NVAP_DeInitial();
-            FreeLibrary(static_cast<HMODULE>(api.m_hLibrary));
-            api.m_hLibrary = nullptr;
-        }
+        UnloadSimAdapter(api);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }

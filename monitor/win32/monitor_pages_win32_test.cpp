@@ -21,6 +21,7 @@
 #include "platform/win32/win32_text.h"
 #include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "zelvin_version.h"
 
@@ -28,31 +29,13 @@ using namespace zelvin::tk;
 
 namespace {
 
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpUntil;
+
 std::wstring OwnFolder() {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
     return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Runs the message loop (real timers fire) until `done` holds or `ms` pass.
-template <typename Condition>
-bool PumpUntil(Condition done, unsigned ms = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < ms) {
-        Pump();
-        Sleep(20);
-    }
-    Pump();
-    return done();
 }
 
 bool SaveScreenshot(HWND window, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "platform/memory/memory_platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,12 @@ std::optional<std::string> MemoryPlatform::ReadWholeFile(const std::string& path
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+bool MemoryPlatform::WriteWholeFile(const std::string& path, std::string_view bytes) {
+    if (std::find(unwritablePaths.begin(), unwritablePaths.end(), path) != unwritablePaths.end()) return false;
+    files[path] = std::string(bytes);
+    return true;
 }
 
 std::optional<Platform::FileVersion> MemoryPlatform::FileVersionResource(const std::string& path) {

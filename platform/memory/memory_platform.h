@@ -19,6 +19,8 @@ public:
     void* LoadLibraryFromPath(const std::string& fullPath) override;
     void* FindExport(void* library, const char* name) override;
     std::optional<std::string> ReadWholeFile(const std::string& path) override;
+    // Writes into `files`, never to the disk; a path in unwritablePaths fails.
+    bool WriteWholeFile(const std::string& path, std::string_view bytes) override;
     uint16_t SystemDefaultLanguage() override { return language; }
 
     // A fake library: LoadLibraryFromPath(path) succeeds and FindExport
@@ -28,6 +30,7 @@ public:
     std::string executablePath = "C:\\Zelvin\\Zelvin.exe";
     std::vector<std::string> debugLines;
     std::map<std::string, std::string> files;
+    std::vector<std::string> unwritablePaths;
     uint16_t language = 0x0409;
     std::vector<std::string> loadRequests;  // every path asked for, in order
     bool echoToStderr = false;

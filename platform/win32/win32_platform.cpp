@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "platform/utf.h"
 #include "platform/win32/win32_about.h"
@@ -53,6 +55,27 @@ public:
         CloseHandle(file);
         if (!ok) return std::nullopt;
         return bytes;
+    }
+
+    bool WriteWholeFile(const std::string& path, std::string_view bytes) override {
+        const std::wstring target = ToWide(path);
+        const std::wstring temporary = target + L".new";
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        bool ok = true;
+        for (size_t done = 0; ok && done < bytes.size();) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+            DWORD written = 0;
+            ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) != FALSE && written == chunk;
+            done += written;
+        }
+        ok = FlushFileBuffers(file) != FALSE && ok;
+        CloseHandle(file);
+        if (ok && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DeleteFileW(temporary.c_str());
+        return false;
     }
 
     std::optional<std::string> ReadFileStart(const std::string& path, size_t maxBytes) override {

@@ -25,6 +25,7 @@
 #include "security/access_control_records.h"
 #include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/uistr.h"
 
@@ -33,38 +34,14 @@ using P = CAccessControlPage;
 
 namespace {
 
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpFor;
+using zelvin::tk::wintest::PumpUntil;
+
 std::wstring OwnFolder() {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
     return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// Pumps messages until `done` holds or about three seconds pass.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 150; ++round) {
-        Pump();
-        if (done()) return true;
-        Sleep(20);
-    }
-    return done();
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        Pump();
-        Sleep(10);
-    }
-    Pump();
 }
 
 // --- Input as a person gives it: the system's input queue -------------------
@@ -406,6 +383,8 @@ TEST_F(AccessControlPageWin32Test, TheEditorClosesWhenCancelledAndTheOwnAddressI
     PressKey(VK_HOME);
     PressWith(VK_SHIFT, VK_END);
     TypeKeys("020000000001");
+    ASSERT_TRUE(PumpUntil([&] { return Item(P::kIdAddress).Text() == "020000000001"; }))
+        << "typed over the refused address: " << Item(P::kIdAddress).Text();
     ClickAt(CenterOf(Item(P::kIdAdd)));
     ASSERT_TRUE(PumpUntil([&] { return Item(P::kIdList).ItemCount() == 1; }));
 

@@ -112,6 +112,14 @@ int MemoryBackend::TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> 
     return 0;
 }
 
+std::optional<std::string> MemoryBackend::ChooseFile(WindowHandle, const FileDialogRequest& request) {
+    fileDialogs.push_back(request);
+    if (fileDialogAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(fileDialogAnswers.front());
+    fileDialogAnswers.pop_front();
+    return answer;
+}
+
 bool MemoryBackend::IsLetter(char32_t ch) {
     // ASCII and the Latin-1 letters stand in for the system's tables.
     if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return true;

@@ -29,6 +29,7 @@ public:
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        unsigned style) override;
     int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) override;
+    std::optional<std::string> ChooseFile(WindowHandle owner, const FileDialogRequest& request) override;
     void WarningBeep() override { ++beeps; }
     int VerticalScrollBarWidth() override { return scrollBarWidth; }
     bool IsLetter(char32_t ch) override;
@@ -65,6 +66,11 @@ public:
     // none left dismisses the menu. A disabled item cannot be chosen: choosing
     // it dismisses the menu, as a click on it does.
     std::deque<int> popupMenuChoices;
+
+    std::vector<FileDialogRequest> fileDialogs;
+    // The user's answers in the next file dialogs, in order: a path, or
+    // nothing for Cancel; none left cancels.
+    std::deque<std::optional<std::string>> fileDialogAnswers;
 
     // The next modal dialog runs this script after its initialisation. A
     // script that does not end the dialog leaves it as Escape would (OnCancel).

@@ -103,7 +103,9 @@ void MemoryControl::Move(const Rect& inParent, bool repaint) {
 
 int MemoryControl::MeasureTextWidth(std::string_view text) const {
     if (backend_.measureText) return backend_.measureText(text);
-    return 7 * static_cast<int>(Utf8ToUtf16(text).size());
+    // A large-text control's font is twice the dialog's, as on the platform.
+    const int perCharacter = (style_ & kLargeText) != 0 ? 14 : 7;
+    return perCharacter * static_cast<int>(Utf8ToUtf16(text).size());
 }
 
 void MemoryControl::SetCheck(int state) {
@@ -292,6 +294,12 @@ bool MemoryControl::HasHorizontalScrollBar() const {
     int total = 0;
     for (const Column& column : columns_) total += column.width;
     return total > rect_.Width();
+}
+
+void MemoryControl::SetImage(const MonoImage& image) {
+    if (kind_ != ControlKind::MonoImage) return;
+    image_ = image;
+    ++redraws_;
 }
 
 }  // namespace zelvin::tk

@@ -96,6 +96,8 @@ public:
     std::string SubItemText(int row, int column) const override;
     void SetNoHorizontalScroll(bool never) override { noHorizontalScroll_ = never; }
     bool HasHorizontalScrollBar() const override;
+    void SetImage(const MonoImage& image) override;
+    MonoImage Image() const override { return image_; }
 
     // Inspection for tests.
     int RedrawCount() const { return redraws_; }
@@ -141,6 +143,7 @@ private:
     std::vector<Column> columns_;
     bool noHorizontalScroll_ = false;
     int redraws_ = 0;
+    MonoImage image_;
 };
 
 }  // namespace zelvin::tk

@@ -1,5 +1,8 @@
 #include "toolkit/win32/win32_backend.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
 
 #include "platform/win32/win32_text.h"
 #include "toolkit/dialog.h"
@@ -81,6 +84,35 @@ int Win32Backend::TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> i
                                          ToHwnd(owner), nullptr);
     DestroyMenu(menu);
     return static_cast<int>(chosen);
+}
+
+std::optional<std::string> Win32Backend::ChooseFile(WindowHandle owner, const FileDialogRequest& request) {
+    // The filter is pairs of zero-terminated strings ended by an empty one.
+    std::wstring filter = ToWide(request.filterName);
+    filter.push_back(L'\0');
+    filter += L"*." + ToWide(request.extension);
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+    std::wstring path = ToWide(request.suggestedName);
+    path.resize(std::max<size_t>(path.size() + 1, 32768), L'\0');
+    const std::wstring title = ToWide(request.title);
+    const std::wstring extension = ToWide(request.extension);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = ToHwnd(owner);
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    // The program's current folder stays where it was: files it opens by
+    // relative name must not move with the user's browsing.
+    dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    dialog.Flags |= request.save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    const BOOL chosen = request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (!chosen) return std::nullopt;
+    return ToUtf8(path.c_str());
 }
 
 void Win32Backend::WarningBeep() { MessageBeep(MB_OK); }

@@ -29,6 +29,7 @@ public:
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        unsigned style) override;
     int TrackPopupMenu(WindowHandle owner, std::span<const MenuItem> items) override;
+    std::optional<std::string> ChooseFile(WindowHandle owner, const FileDialogRequest& request) override;
     void WarningBeep() override;
     int VerticalScrollBarWidth() override;
     bool IsLetter(char32_t ch) override;

@@ -12,6 +12,13 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 0x5A454C;
 
+// Posted to a list view whose drawing is suspended; it arrives once the
+// handler that changed the list has returned to the message loop.
+UINT ResumeRedrawMessage() {
+    static const UINT message = RegisterWindowMessageW(L"ZelvinListViewResumeRedraw");
+    return message;
+}
+
 Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 std::string WindowText(HWND hwnd) {
@@ -47,15 +54,24 @@ std::wstring Utf16Units(char32_t ch) {
 }  // namespace
 
 Win32Control::Win32Control(HWND window, int id, ControlKind kind, std::function<std::vector<int>()> groupOf)
-    : hwnd_(window), id_(id), kind_(kind), groupOf_(std::move(groupOf)) {}
+    : hwnd_(window), id_(id), kind_(kind), groupOf_(std::move(groupOf)) {
+    // Rows are painted off screen and copied whole: no flicker on a refresh.
+    if (kind_ == ControlKind::ListView) Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, LVS_EX_DOUBLEBUFFER);
+}
 
 Win32Control::~Win32Control() {
-    if (subclassed_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
+    if (!IsWindow(hwnd_)) return;
+    ResumeRedraw();
+    if (subclassed_) RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
 }
 
 LRESULT CALLBACK Win32Control::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR selfData) {
     auto* self = reinterpret_cast<Win32Control*>(selfData);
+    if (message == ResumeRedrawMessage()) {
+        self->ResumeRedraw();
+        return 0;
+    }
     switch (message) {
         case WM_CHAR:
             // Control characters (backspace, tab, return) always pass.
@@ -67,9 +83,14 @@ LRESULT CALLBACK Win32Control::SubclassProc(HWND hwnd, UINT message, WPARAM wPar
                 if ((style & WS_HSCROLL) != 0) SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~WS_HSCROLL);
             }
             break;
+        case WM_PAINT:
+        case WM_ERASEBKGND:
+            if (self->kind_ == ControlKind::MonoImage) return self->PaintImageMessage(message, wParam);
+            break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
             self->subclassed_ = false;
+            self->redrawSuspended_ = false;
             break;
         default:
             break;
@@ -81,9 +102,34 @@ void Win32Control::EnsureSubclassed() {
     if (!subclassed_) subclassed_ = SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
 }
 
-void Win32Control::Show(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+void Win32Control::SuspendRedrawUntilIdle() {
+    // A hidden list draws nothing anyway.
+    if (kind_ != ControlKind::ListView || redrawSuspended_ || !IsWindowVisible(hwnd_)) return;
+    EnsureSubclassed();
+    if (!subclassed_) return;
+    Send(WM_SETREDRAW, FALSE);
+    redrawSuspended_ = true;
+    if (!PostMessageW(hwnd_, ResumeRedrawMessage(), 0, 0)) ResumeRedraw();
+}
 
-bool Win32Control::IsVisible() const { return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void Win32Control::ResumeRedraw() {
+    if (!redrawSuspended_) return;
+    redrawSuspended_ = false;
+    Send(WM_SETREDRAW, TRUE);
+    // The rows and the scroll bars may all have changed meanwhile.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+void Win32Control::Show(bool visible) {
+    ResumeRedraw();
+    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+// Suspending the drawing clears the visible style on some systems; the list
+// is still shown for all that.
+bool Win32Control::IsVisible() const {
+    return redrawSuspended_ || (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 void Win32Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
@@ -232,6 +278,7 @@ int Win32Control::InsertItem(int index, std::string_view text) {
         return static_cast<int>(Send(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide.c_str())));
     }
     if (kind_ != ControlKind::ListView) return kNoItem;
+    SuspendRedrawUntilIdle();
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
     item.iItem = index;
@@ -243,14 +290,20 @@ bool Win32Control::DeleteItem(int index) {
     if (index < 0 || index >= ItemCount()) return false;
     if (IsCombo()) return Send(CB_DELETESTRING, static_cast<WPARAM>(index)) != CB_ERR;
     if (kind_ == ControlKind::ListBox) return Send(LB_DELETESTRING, static_cast<WPARAM>(index)) != LB_ERR;
-    if (kind_ == ControlKind::ListView) return Send(LVM_DELETEITEM, static_cast<WPARAM>(index)) != FALSE;
+    if (kind_ == ControlKind::ListView) {
+        SuspendRedrawUntilIdle();
+        return Send(LVM_DELETEITEM, static_cast<WPARAM>(index)) != FALSE;
+    }
     return false;
 }
 
 void Win32Control::ClearItems() {
     if (IsCombo()) Send(CB_RESETCONTENT);
     if (kind_ == ControlKind::ListBox) Send(LB_RESETCONTENT);
-    if (kind_ == ControlKind::ListView) Send(LVM_DELETEALLITEMS);
+    if (kind_ == ControlKind::ListView) {
+        SuspendRedrawUntilIdle();
+        Send(LVM_DELETEALLITEMS);
+    }
 }
 
 int Win32Control::ItemCount() const {
@@ -388,11 +441,15 @@ Rect Win32Control::ItemRect(int index) const {
 }
 
 void Win32Control::SetExtendedStyle(uint32_t styles) {
-    if (kind_ == ControlKind::ListView) Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(styles));
+    if (kind_ != ControlKind::ListView) return;
+    doubleBufferAsked_ = (styles & LVS_EX_DOUBLEBUFFER) != 0;
+    Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(styles | LVS_EX_DOUBLEBUFFER));
 }
 
 uint32_t Win32Control::ExtendedStyle() const {
-    return kind_ == ControlKind::ListView ? static_cast<uint32_t>(Send(LVM_GETEXTENDEDLISTVIEWSTYLE)) : 0;
+    if (kind_ != ControlKind::ListView) return 0;
+    const auto styles = static_cast<uint32_t>(Send(LVM_GETEXTENDEDLISTVIEWSTYLE));
+    return doubleBufferAsked_ ? styles : styles & ~static_cast<uint32_t>(LVS_EX_DOUBLEBUFFER);
 }
 
 int Win32Control::InsertColumn(int index, std::string_view title, int widthPixels) {
@@ -438,6 +495,7 @@ std::string Win32Control::ColumnTitle(int column) const {
 bool Win32Control::SetSubItemText(int row, int column, std::string_view text) {
     if (kind_ != ControlKind::ListView || row < 0 || row >= ItemCount() || column < 0) return false;
     if (column > 0 && column >= ColumnCount()) return false;
+    SuspendRedrawUntilIdle();
     std::wstring wide = ToWide(text);
     LVITEMW item{};
     item.iSubItem = column;

@@ -87,7 +87,17 @@ public:
     void SetNoHorizontalScroll(bool never) override;
     bool HasHorizontalScrollBar() const override;
 
+    void SetImage(const MonoImage& image) override;
+    MonoImage Image() const override { return image_; }
+
+    // A list view changed while shown stops drawing until the message loop
+    // is idle again: a rebuild on a timer tick (clear, then every row) is
+    // drawn once, whole, instead of row by row with flicker between.
+    bool RedrawSuspended() const { return redrawSuspended_; }
+
 private:
+    // WM_PAINT and WM_ERASEBKGND of an image control (win32_mono_image.cpp).
+    LRESULT PaintImageMessage(UINT message, WPARAM wParam);
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR self);
     void EnsureSubclassed();
@@ -97,6 +107,8 @@ private:
         return SendMessageW(hwnd_, message, wParam, lParam);
     }
     int FindInListView(std::string_view text, int startAfter, bool wholeText) const;
+    void SuspendRedrawUntilIdle();
+    void ResumeRedraw();
 
     HWND hwnd_;
     int id_;
@@ -106,6 +118,11 @@ private:
     std::function<void()> dropDownHook_;
     bool noHorizontalScroll_ = false;
     bool subclassed_ = false;
+    MonoImage image_;
+    bool redrawSuspended_ = false;
+    // Whether the page itself asked for double buffering; the toolkit adds it
+    // to every list view anyway, and reports only what was asked.
+    bool doubleBufferAsked_ = false;
 };
 
 }  // namespace zelvin::tk

@@ -12,19 +12,13 @@
 #include "platform/win32/win32_text.h"
 #include "toolkit/testing/sample_checks.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace zelvin::tk::sample {
 namespace {
 
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+using zelvin::tk::wintest::Pump;
 
 class Win32Driver {
 public:

@@ -125,7 +125,26 @@ void Win32DialogSite::Adopt(HWND hwnd) {
         // The system's masking character is '*', whatever the visual style.
         if (controlSpec.kind == ControlKind::Edit && (controlSpec.style & kPassword) != 0) controls_[controlSpec.id]->SetPasswordChar(U'*');
     }
+    ApplyLargeText();
     dialog_.AttachSite(this);
+}
+
+void Win32DialogSite::ApplyLargeText() {
+    for (const ControlSpec& controlSpec : dialog_.Layout().controls) {
+        if ((controlSpec.style & kLargeText) == 0 || controlSpec.id == -1) continue;
+        HWND control = GetDlgItem(hwnd_, controlSpec.id);
+        if (control == nullptr) continue;
+        if (largeFont_.handle == nullptr) {
+            auto* dialogFont = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+            LOGFONTW face{};
+            if (dialogFont == nullptr || GetObjectW(dialogFont, sizeof face, &face) == 0) return;
+            face.lfHeight *= 2;
+            face.lfWidth *= 2;
+            largeFont_.handle = CreateFontIndirectW(&face);
+            if (largeFont_.handle == nullptr) return;
+        }
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(largeFont_.handle), FALSE);
+    }
 }
 
 BOOL Win32DialogSite::OnInit() {

@@ -51,13 +51,27 @@ private:
     bool OnNotify(const NMHDR& header);
     bool OnContextMenu(HWND window);
     void RunScript();
+    // Gives the controls styled kLargeText a font twice the dialog's.
+    void ApplyLargeText();
     void SetResult(LONG_PTR result) { SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result); }
+
+    // A font the site made; it goes with the site, after the controls.
+    struct OwnedFont {
+        HFONT handle = nullptr;
+        OwnedFont() = default;
+        OwnedFont(const OwnedFont&) = delete;
+        OwnedFont& operator=(const OwnedFont&) = delete;
+        ~OwnedFont() {
+            if (handle != nullptr) DeleteObject(handle);
+        }
+    };
 
     Dialog& dialog_;
     bool modal_;
     bool ended_ = false;
     HWND hwnd_ = nullptr;
     std::map<int, std::unique_ptr<Win32Control>> controls_;
+    OwnedFont largeFont_;
 };
 
 class Win32SheetSite final : public SheetSite {

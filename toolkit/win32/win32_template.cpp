@@ -62,6 +62,7 @@ void WriteClass(TemplateWriter& writer, ControlKind kind) {
     switch (kind) {
         case ControlKind::Static:
         case ControlKind::Icon:
+        case ControlKind::MonoImage:
             atom(0x0082);
             break;
         case ControlKind::Edit:
@@ -99,10 +100,17 @@ DWORD ControlWindowStyle(const ControlSpec& controlSpec) {
         case ControlKind::Static:
             style |= Has(controlSpec, kAlignRight) ? SS_RIGHT : Has(controlSpec, kAlignCenter) ? SS_CENTER : SS_LEFT;
             if (Has(controlSpec, kBorder)) style |= WS_BORDER;
+            if (Has(controlSpec, kNoPrefix)) style |= SS_NOPREFIX;
             tabStop = false;
             break;
         case ControlKind::Icon:
             style |= SS_ICON;
+            tabStop = false;
+            break;
+        case ControlKind::MonoImage:
+            // The control paints the modules itself (Win32Control).
+            style |= SS_OWNERDRAW;
+            if (Has(controlSpec, kBorder)) style |= WS_BORDER;
             tabStop = false;
             break;
         case ControlKind::GroupBox:

@@ -11,8 +11,9 @@ using namespace zelvin::tk;
 
 CNvPropSheet::CNvPropSheet(std::string caption, WindowHandle parent, const PageContext& context, int firstPage)
     : PropertySheet(std::move(caption), firstPage), m_hParent(parent), m_context(context) {
-    // The pages get a context whose blocking reaches across them.
+    // The pages get a context whose blocking and import reach across them.
     m_context.blockStation = MakeStationBlocker(m_context, [this](std::string_view name) { return PageNamed(name); });
+    m_context.storedSettingsReplaced = MakeImportFollower([this](std::string_view name) { return PageNamed(name); });
     for (const SheetPageEntry& entry : SheetPages()) m_pages.push_back({&entry, entry.make(m_context)});
     std::vector<const OwnedPage*> tabOrder;
     for (const OwnedPage& owned : m_pages) {

@@ -10,6 +10,7 @@
 #include "aggregation/block_ack_dlgs.h"
 #include "config/ap_config_record.h"
 #include "config/config_page.h"
+#include "config/share_dialog.h"
 #include "config/wireless_rules.h"
 #include "core/nvap_records.h"
 #include "monitor/event_log_page.h"
@@ -18,6 +19,8 @@
 #include "security/access_control_page.h"
 #include "security/auth_secu_dlg.h"
 #include "ui/adapter_select_dlg.h"
+#include "ui/backup/backup_dialogs.h"
+#include "ui/backup/settings_backup.h"
 
 namespace {
 
@@ -217,6 +220,81 @@ void RunDeleteBlockAck(const PageContext& context, zelvin::tk::WindowHandle owne
     dialog.DoModal(owner);
 }
 
+// SHARE over a stored WPA2 network, its password revealed as after a click
+// on the show button.
+class CShareDialogKeyShown : public CShareDialog {
+public:
+    using CShareDialog::CShareDialog;
+
+protected:
+    bool OnInitDialog() override {
+        const bool focus = CShareDialog::OnInitDialog();
+        SendCommand(kIdShowKey, zelvin::tk::Notification::Clicked);
+        return focus;
+    }
+};
+
+void StoreSharedWpa2(const PageContext& context) {
+    AP_CONFIG_DATA record = StoredConfig(context, 9, 6);
+    const AUTH_SECU_DATA security = WpaSecurity();
+    record.AuthSecuData = security;
+    context.api.NVAP_WriteandSetConfigData(record, AP_CONFIG_EXT{});
+}
+
+void StoreSharedEnterprise(const PageContext& context) {
+    AP_CONFIG_DATA record = StoredConfig(context, 9, 6);
+    record.AuthSecuData.AuthenMode = 6;  // WPA2 through a RADIUS server
+    context.api.NVAP_WriteandSetConfigData(record, AP_CONFIG_EXT{});
+}
+
+void RunShareKeyShown(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CShareDialogKeyShown dialog(context);
+    dialog.DoModal(owner);
+}
+
+// The Back Up button's password, as an export and as an import asks for it.
+void RunExportPassword(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CBackupPasswordDlg dialog(context, CBackupPasswordDlg::Purpose::Export);
+    dialog.DoModal(owner);
+}
+
+void RunImportPassword(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CBackupPasswordDlg dialog(context, CBackupPasswordDlg::Purpose::Import);
+    dialog.DoModal(owner);
+}
+
+// What an import of another network's file would change over the stored
+// WPA2 configuration: name, channel, timings, keys and the access list.
+std::vector<SettingChange> ChangesOfAnotherNetwork(const PageContext& context) {
+    const SettingsSnapshot current = GatherSettings(context.api);
+    SettingsSnapshot imported = current;
+    SsidToRecord("Zelvin Office 5th floor", imported.config);
+    imported.channel = 11;
+    imported.config.nBeaconPeriod = 250;
+    imported.config.nIdleTime = 1800;
+    imported.config.bHideSSID = 1;
+    const char passphrase[] = "another long passphrase";
+    std::fill(std::begin(imported.config.AuthSecuData.PskKey), std::end(imported.config.AuthSecuData.PskKey), 0);
+    std::copy(passphrase, passphrase + sizeof passphrase - 1, imported.config.AuthSecuData.PskKey);
+    imported.config.AuthSecuData.PskKeyLen = sizeof passphrase - 1;
+    imported.accessPolicy = 1;
+    imported.accessList = {"00-E0-4C-68-00-01", "0A-1B-2C-3D-4E-5F", "02-5A-45-4C-56-21"};
+    return DiffSettings(current, imported);
+}
+
+void RunImportConfirmation(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    CBackupConfirmDlg dialog(context, ChangesOfAnotherNetwork(context), false);
+    dialog.DoModal(owner);
+}
+
+// A file exported without its keys: the current ones stay, and the dialog says so.
+void RunImportConfirmationKeysKept(const PageContext& context, zelvin::tk::WindowHandle owner) {
+    std::vector<SettingChange> changes = ChangesOfAnotherNetwork(context);
+    std::erase_if(changes, [](const SettingChange& change) { return change.secret; });
+    CBackupConfirmDlg dialog(context, std::move(changes), true);
+    dialog.DoModal(owner);
+}
+
 // --- The list ----------------------------------------------------------------
 
 constexpr ScreenEntry kScreens[] = {
@@ -225,6 +303,9 @@ constexpr ScreenEntry kScreens[] = {
     {.name = "config_no_11n", .scenario = "supports_11n = 0\n", .prepare = &StoreConfigWithout11n, .page = "config"},
     {.name = "security_wpa2psk", .runDialog = &RunSecurityWpa2},
     {.name = "security_wep", .runDialog = &RunSecurityWep},
+    {.name = "share_wpa2", .prepare = &StoreSharedWpa2, .runDialog = &RunShareDialog},
+    {.name = "share_wpa2_key_shown", .prepare = &StoreSharedWpa2, .runDialog = &RunShareKeyShown},
+    {.name = "share_enterprise", .prepare = &StoreSharedEnterprise, .runDialog = &RunShareDialog},
     {.name = "access_control", .prepare = &StoreRejectList, .page = "access_control"},
     {.name = "access_control_in_place_edit", .prepare = &StoreRejectList, .page = "access_control",
      .onPage = &EditFirstEntryInPlace},
@@ -243,6 +324,11 @@ constexpr ScreenEntry kScreens[] = {
      .runDialog = &RunAddBlockAck},
     {.name = "block_ack_delete", .runDialog = &RunDeleteBlockAck},
     {.name = "adapter_select", .scenario = "adapters = 3\n", .runDialog = &RunAdapterSelection},
+    {.name = "backup_export_password", .runDialog = &RunExportPassword},
+    {.name = "backup_import_password", .runDialog = &RunImportPassword},
+    {.name = "backup_import_confirm", .prepare = &StoreSharedWpa2, .runDialog = &RunImportConfirmation},
+    {.name = "backup_import_confirm_keys_kept", .prepare = &StoreSharedWpa2,
+     .runDialog = &RunImportConfirmationKeysKept},
 };
 
 }  // namespace

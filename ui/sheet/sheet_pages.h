@@ -35,3 +35,8 @@ PageContext ProcessPageContext();
 // a refusal, empty once the station is blocked.
 std::function<std::string(const std::array<unsigned char, 6>&)> MakeStationBlocker(
     const PageContext& context, std::function<zelvin::tk::PropertyPage*(std::string_view name)> pageNamed);
+
+// After an import on a sheet: the access control page, once its window
+// exists, shows the imported policy and list. The configuration page is
+// reread by its own runner; the others read the store as they come to front.
+std::function<void()> MakeImportFollower(std::function<zelvin::tk::PropertyPage*(std::string_view name)> pageNamed);

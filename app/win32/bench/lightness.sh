@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Lightness benchmark (not a test): Zelvin.exe against a bare Win32 tray
-# program on the same simulated driver library, under Wine. Prints each
-# figure for both and their ratio. Usage: app/win32/bench/lightness.sh [idle-seconds]
-# (default 60); ZELVIN_BENCH_ROUNDS sets how many starts give the start-up
-# median (default 5). Builds the win64 preset first, into build/win64 or into
-# $ZELVIN_BUILD_DIR when set.
+# Lightness benchmark (not a test): Zelvin.exe against a plain Win32 baseline
+# (zelvin_baseline_tray: the same tray work and a property sheet from dialog
+# templates with the same pages and controls) on the same simulated driver
+# library, under Wine. Prints each figure for both, their ratio and the
+# verdict against its target.
+#   app/win32/bench/lightness.sh [idle-seconds]        (default 20 per phase)
+# ZELVIN_BENCH_ROUNDS sets how many starts and opens give the medians
+# (default 5). Builds the win64 preset into build/win64 (or $ZELVIN_BUILD_DIR)
+# and the host-side reader with the linux preset into build/linux (or
+# $ZELVIN_HOST_BUILD_DIR); ZELVIN_BENCH_NO_BUILD=1 takes them as they are.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 root=$(pwd)
-idle=${1:-60}
+idle=${1:-20}
 build="${ZELVIN_BUILD_DIR:-$root/build/win64}"
-cmake --preset win64 -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target Zelvin NvSwap NvAPAPI zelvin_baseline_tray zelvin_lightness_probe >/dev/null
+host_build="${ZELVIN_HOST_BUILD_DIR:-$root/build/linux}"
+if [ -z "${ZELVIN_BENCH_NO_BUILD:-}" ]; then
+    cmake --preset win64 -B "$build" >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target Zelvin NvSwap NvAPAPI zelvin_baseline_tray zelvin_lightness_probe >/dev/null
+    cmake --preset linux -B "$host_build" >/dev/null
+    cmake --build "$host_build" --target zelvin_host_meter >/dev/null
+fi
+meter="$host_build/app/win32/bench/host/zelvin_host_meter"
 export ZELVIN_WINEPREFIX="${ZELVIN_WINEPREFIX:-$root/build/wineprefix}"
 
 xvfb_pid=""
@@ -34,72 +44,131 @@ trap cleanup EXIT
 
 cp -r "$build/stage/." "$work/"
 cp "$build/app/win32/bench/zelvin_baseline_tray.exe" "$build/app/win32/bench/zelvin_lightness_probe.exe" "$work/"
-printf '[Settings]\r\nDebugMode=0\r\n' >"$work/Zelvin.ini"
-export NVAPAPI_SIM_STORE_DIR="$work/store"
-mkdir -p "$NVAPAPI_SIM_STORE_DIR"
+# Every page shown, the block-ack page among them, as the baseline has them.
+printf '[Settings]\r\nDebugMode=0\r\n[Page]\r\n11n Setting=1\r\n' >"$work/Zelvin.ini"
 wwork="Z:${work//\//\\}"
-
-# CPU time (ms) of the host process that runs Windows program $1 (its command
-# line names it; the probe's own is skipped), read from /proc: utime + stime.
-host_cpu_ms() {
-    local tick pid
-    tick=$(getconf CLK_TCK)
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        local line
-        line=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || continue
-        if grep -qiF "$1" <<<"$line" && ! grep -qi lightness_probe <<<"$line"; then
-            awk -v t="$tick" '{ printf "%d", ($14 + $15) * 1000 / t }' "/proc/$pid/stat"
-            return
-        fi
-    done
-    echo 0
-}
+export NVAPAPI_SIM_STORE_DIR="$wwork\\store"
+mkdir -p "$work/store"
+# A full air: 32 stations soon after start and staying, so the station list
+# holds 32 rows and the event log its 100.
+printf 'seed = 7\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 86400\n' >"$work/scenario.txt"
+export NVAPAPI_SIM_SCENARIO="$wwork\\scenario.txt"
+tick=$(getconf CLK_TCK)
 
 sync="$work/sync"
 export ZELVIN_PROBE_SYNC="$wwork\\sync"
-probe() {  # probe <exe> <arguments> <hidden title> <sheet title>; sets start cpu peak open
+# probe <exe> <arguments> <hidden title> <sheet title>: runs one program
+# through the probe; its lines go to $work/probe.out and the host's readings
+# at each mark to $work/marks ("<begin|end> <phase> <seconds> <switches> <ticks>").
+probe() {
     rm -rf "$sync" && mkdir -p "$sync"
+    : >"$work/marks"
     "$root/scripts/wine-run.sh" "$work/zelvin_lightness_probe.exe" "$wwork\\$1" "$2" "$3" "$4" "$idle" \
         | tr -d '\r' >"$work/probe.out" &
-    local probe_pid=$! before=0 after=0
-    while [ ! -e "$sync/idle-begin" ] && kill -0 "$probe_pid" 2>/dev/null; do sleep 0.1; done
-    before=$(host_cpu_ms "$1"); touch "$sync/idle-begin.ack"
-    while [ ! -e "$sync/idle-end" ] && kill -0 "$probe_pid" 2>/dev/null; do sleep 0.2; done
-    after=$(host_cpu_ms "$1"); touch "$sync/idle-end.ack"
-    wait "$probe_pid"
-    read -r start cpu peak open <"$work/probe.out"
-    [ "$cpu" = 0 ] && cpu=$((after - before))
+    local probe_pid=$! k=1 pid="" mark reading
+    while :; do
+        while [ ! -e "$sync/mark-$k" ] && kill -0 "$probe_pid" 2>/dev/null; do sleep 0.05; done
+        [ -e "$sync/mark-$k" ] || break
+        mark=$(cat "$sync/mark-$k")
+        # The program is the host process running the copy in this run's own
+        # folder: found by that exact path, never by a name.
+        [ -z "$pid" ] && pid=$("$meter" find "$work/$1" | awk '{ print $1 }') || true
+        reading=$([ -n "$pid" ] && "$meter" sample "$pid" || echo "gone")
+        echo "$mark $(date +%s.%N) $reading" >>"$work/marks"
+        touch "$sync/mark-$k.ack"
+        k=$((k + 1))
+    done
+    wait "$probe_pid" || true
 }
+value() { awk -v k="$1" '$1 == k { print $2; exit }' "$work/probe.out"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print -1 }'; }
+# phase_rates <phase>: "<wake-ups per second> <CPU ms per second>" over the phase.
+phase_rates() {
+    awk -v p="$1" -v t="$tick" '
+        $2 == p && $1 == "begin" { s0 = $3; w0 = $4; c0 = $5; b = ($4 != "gone") }
+        $2 == p && $1 == "end" && b && $4 != "gone" {
+            d = $3 - s0; if (d > 0) printf "%.2f %.2f\n", ($4 - w0) / d, ($5 - c0) * 1000 / t / d; found = 1 }
+        END { if (!found) print "-1 -1" }' "$work/marks"
+}
+
 zelvin() { probe Zelvin.exe -S "Norvane Wireless UI" "Zelvin Access Point Configuration"; }
 baseline() { probe zelvin_baseline_tray.exe "" "Zelvin Baseline" "Baseline Sheet"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Warm-up, not measured: the first program of a Wine session pays for the
-# session's desktop and the library creates its store on first use; neither
-# belongs to whichever program happens to be measured first.
+# session's desktop and the library creates its store on first use.
 echo "Warming up..."
 idle_saved=$idle idle=0
 baseline
-# Start-up is short against the machine's noise: the median of several
-# starts, the two programs taking turns.
+zelvin
+# Start-up, opening and paging are short against the machine's noise: the
+# median of several rounds, the two programs taking turns.
 rounds=${ZELVIN_BENCH_ROUNDS:-5}
-echo "Measuring start-up ($rounds rounds)..."
-z_starts="" b_starts=""
+echo "Measuring start-up, opening and paging ($rounds rounds)..."
+declare -A runs
 for _ in $(seq "$rounds"); do
-    zelvin; z_starts+="$start"$'\n'
-    baseline; b_starts+="$start"$'\n'
+    for who in zelvin baseline; do
+        $who
+        for k in startup open visit; do runs[$who.$k]+="$(value $k)"$'\n'; done
+        grep '^controls' "$work/probe.out" | sed "s/^/$who /" >>"$work/census" || true
+    done
+done
+for who in zelvin baseline; do
+    for k in startup open visit; do runs[$who.$k]=$(printf '%s' "${runs[$who.$k]}" | median); done
 done
 idle=$idle_saved
-echo "Measuring Zelvin.exe ($idle s idle)..."
-zelvin
-z_start=$(printf '%s' "$z_starts" | median) z_cpu=$cpu z_peak=$peak z_open=$open
-echo "Measuring the baseline ($idle s idle)..."
-baseline
-b_start=$(printf '%s' "$b_starts" | median) b_cpu=$cpu b_peak=$peak b_open=$open
+declare -A rates
+most_pages=0
+for who in zelvin baseline; do
+    echo "Measuring $who idle ($idle s with the sheet closed, then on each page)..."
+    $who
+    runs[$who.peak]=$(value peak)
+    pages=$(value pages)
+    [ "$pages" -gt "$most_pages" ] && most_pages=$pages
+    for phase in closed $(seq -f 'page-%g' 0 $((pages - 1))); do rates[$who.$phase]=$(phase_rates "$phase"); done
+    cp "$work/marks" "$work/marks.$who"
+done
 
+judge() { "$host_build/app/win32/bench/host/zelvin_host_meter" judge "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-printf '%-28s %12s %12s %8s\n' "figure" "Zelvin" "baseline" "ratio"
-printf '%-28s %12s %12s %8s\n' "start-up to tray icon (ms)" "$z_start" "$b_start" "$(ratio "$z_start" "$b_start")"
-printf '%-28s %12s %12s %8s\n' "CPU over ${idle} s idle (ms)" "$z_cpu" "$b_cpu" "$(ratio "$z_cpu" "$b_cpu")"
-printf '%-28s %12s %12s %8s\n' "peak working set (KiB)" "$z_peak" "$b_peak" "$(ratio "$z_peak" "$b_peak")"
-printf '%-28s %12s %12s %8s\n' "open the sheet (ms)" "$z_open" "$b_open" "$(ratio "$z_open" "$b_open")"
+row() { printf '%-34s %10s %10s %7s  %s\n' "$@"; }
+echo
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(wine --version 2>/dev/null)"
+echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); idle phases of $idle s; medians of $rounds rounds"
+row "figure" "Zelvin" "baseline" "ratio" "verdict (target)"
+for k in startup open visit; do
+    z=${runs[zelvin.$k]} b=${runs[baseline.$k]}
+    case $k in
+        startup) name="start-up to tray icon (ms)" target=$(judge "$z" "$b" 1.3 0) ;;
+        open) name="open the sheet, painted (ms)" target=$(judge "$z" "$b" 1.3 0) ;;
+        visit) name="visit every page once (ms)" target=$(judge "$z" "$b" 1.3 0) ;;
+    esac
+    row "$name" "$z" "$b" "$(ratio "$z" "$b")" "$target (x1.3)"
+done
+row "peak working set (KiB)" "${runs[zelvin.peak]}" "${runs[baseline.peak]}" \
+    "$(ratio "${runs[zelvin.peak]}" "${runs[baseline.peak]}")" "-"
+# Wake-ups: the same work on the same timers may differ by noise alone; 10 %
+# and half a wake-up a second are allowed on a shared machine.
+titles=(config access_control stations event_log statistics about block_ack)
+periods=(1 0 2 2 2 5 1)
+for phase in closed $(seq -f 'page-%g' 0 $((most_pages - 1))); do
+    read -r zw zc <<<"${rates[zelvin.$phase]:--1 -1}"
+    read -r bw bc <<<"${rates[baseline.$phase]:--1 -1}"
+    label=$phase
+    [ "$phase" != closed ] && label="page ${titles[${phase#page-}]:-${phase#page-}}"
+    row "wake-ups/s, $label" "$zw" "$bw" "$(ratio "$zw" "$bw")" "$(judge "$zw" "$bw" 1.1 0.5) (x1.1+0.5)"
+    row "CPU ms/s, $label" "$zc" "$bc" "$(ratio "$zc" "$bc")" "-"
+done
+# CPU per refresh of the two big lists: the page's CPU above the closed
+# sheet's, times the refresh period.
+read -r _ zclosed <<<"${rates[zelvin.closed]}"
+read -r _ bclosed <<<"${rates[baseline.closed]}"
+for i in 2 3; do
+    read -r _ zc <<<"${rates[zelvin.page-$i]:--1 -1}"
+    read -r _ bc <<<"${rates[baseline.page-$i]:--1 -1}"
+    z=$(awk -v a="$zc" -v c="$zclosed" -v p="${periods[$i]}" 'BEGIN { printf "%.1f", (a - c) * p }')
+    b=$(awk -v a="$bc" -v c="$bclosed" -v p="${periods[$i]}" 'BEGIN { printf "%.1f", (a - c) * p }')
+    row "CPU ms per refresh, ${titles[$i]}" "$z" "$b" "$(ratio "$z" "$b")" "-"
+done
+echo
+echo "Controls per page (kind=count):"
+sort -u "$work/census" | sed 's/^/  /'

@@ -7,6 +7,10 @@
 # recovery, and memory and windows at start and end; exits non-zero on a
 # missed recovery or a crash.
 #   app/win32/bench/soak.sh [cycles] [seed]       (defaults 200 and 1)
+#   app/win32/bench/soak.sh --churn <minutes>     the growth run: station churn
+#       with the sheet open on the station list; memory, GDI and USER objects
+#       and windows every minute; non-zero on growth beyond noise (60 for the
+#       hour the target is set for)
 # ZELVIN_SOAK_ARCH=x86 runs the 32-bit program (default x64). Builds the
 # win64 or win32 preset into build/<preset>, or into $ZELVIN_BUILD_DIR when
 # set; uses the Wine prefix $ZELVIN_WINEPREFIX (default build/wineprefix) and
@@ -47,7 +51,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "Soak of Zelvin.exe ($preset), $cycles cycles, seed $seed"
+if [ "$cycles" = --churn ]; then
+    echo "Growth run of Zelvin.exe ($preset), $seed minutes"
+else
+    echo "Soak of Zelvin.exe ($preset), $cycles cycles, seed $seed"
+fi
 ZELVIN_STAGE_DIR="$build/stage" ZELVIN_TEST_TMP="$work" \
     "$root/scripts/wine-run.sh" "$build/app/win32/bench/zelvin_soak_probe.exe" "$cycles" "$seed" | tr -d '\r' || status=$?
 [ "$status" -ne 0 ] && echo "soak failed; its folder is kept in $work"

@@ -16,10 +16,15 @@
 // closed, so like is compared with like).
 //
 // Usage: soak_probe [cycles] [seed]   (defaults 200 and 1)
+//        soak_probe --churn <minutes>  the growth run: station churn with the
+//                                      sheet open on the station list, memory,
+//                                      GDI and USER objects and windows sampled
+//                                      every minute; fails on growth beyond noise
 // Needs ZELVIN_STAGE_DIR (the stage folder) and ZELVIN_TEST_TMP (a folder for
 // the run's copy). Prints the figures; exits 1 on a missed recovery, a crash
 // or a hang.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -116,9 +121,16 @@ struct Scenario {
     int notReadyPolls = 0;
     int drops = 0;
     bool radioOn = true;
+    // Station churn for the growth run; 0 keeps the adapter's default.
+    int arrivalsPerMinute = 0;
+    int staySeconds = 0;
 
     std::string Text() const {
         std::ostringstream out;
+        if (arrivalsPerMinute > 0) {
+            out << "station_arrivals_per_minute = " << arrivalsPerMinute << "\n"
+                << "station_stay_seconds = " << staySeconds << "\n";
+        }
         out << "seed = 1\n"
             << "adapter_present = " << (present ? 1 : 0) << "\n"
             << "driver_not_ready_polls = " << notReadyPolls << "\n"
@@ -232,7 +244,16 @@ struct Sample {
     size_t privateKiB = 0;
     size_t workingSetKiB = 0;
     int windows = 0;
+    // The system's counts of the process's GDI and USER objects; Wine may
+    // report none (0), the windows then stand for them.
+    DWORD gdiObjects = 0;
+    DWORD userObjects = 0;
 };
+
+// Growth within noise: at most `percent` above the start and `absolute` more.
+bool Flat(double start, double end, double percent, double absolute) {
+    return end <= start * (1.0 + percent / 100.0) + absolute;
+}
 
 // --- The run ------------------------------------------------------------------
 
@@ -263,6 +284,10 @@ public:
         fs::remove_all(folder_, ignored);
     }
     Fault NextFault() { return static_cast<Fault>(std::uniform_int_distribution<int>(0, 4)(random_)); }
+    // The growth run: station churn for `minutes` with the sheet open on the
+    // station list, sampled every minute. False when the program dies or
+    // grows beyond noise.
+    bool Churn(int minutes);
 
 private:
     fs::path StatePath() const { return folder_ / "scenario.txt.state"; }
@@ -415,7 +440,66 @@ Sample Soak::Measure() {
         sample.workingSetKiB = memory.WorkingSetSize / 1024;
     }
     sample.windows = CountWindowsOf(process_->Id());
+    sample.gdiObjects = GetGuiResources(handle_, GR_GDIOBJECTS);
+    sample.userObjects = GetGuiResources(handle_, GR_USEROBJECTS);
     return sample;
+}
+
+bool Soak::Churn(int minutes) {
+    // Stations come every two seconds and stay half a minute on average:
+    // the list is rebuilt every refresh with rows coming and going.
+    scenario_.arrivalsPerMinute = 30;
+    scenario_.staySeconds = 30;
+    Play();
+    if (!OpenSheet()) {
+        std::fprintf(stderr, "the sheet did not open\n");
+        return false;
+    }
+    // The station list is the sheet's third page.
+    HWND sheet = FindTitledOf(process_->Id(), kSheetTitle);
+    SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+    // The list fills and the first refreshes settle before the first sample.
+    Sleep(30000);
+    std::vector<Sample> samples{Measure()};
+    std::printf("%7s %12s %14s %8s %8s %8s\n", "minute", "private KiB", "working set", "GDI", "USER", "windows");
+    auto print = [](int minute, const Sample& x) {
+        std::printf("%7d %12zu %14zu %8lu %8lu %8d\n", minute, x.privateKiB, x.workingSetKiB,
+                    static_cast<unsigned long>(x.gdiObjects), static_cast<unsigned long>(x.userObjects), x.windows);
+        std::fflush(stdout);
+    };
+    print(0, samples.back());
+    for (int minute = 1; minute <= minutes; ++minute) {
+        Sleep(60000);
+        if (!Alive()) {
+            std::fprintf(stderr, "%s\n", crashText_.c_str());
+            return false;
+        }
+        samples.push_back(Measure());
+        print(minute, samples.back());
+    }
+    const Sample& start = samples.front();
+    const Sample& end = samples.back();
+    // The noise of a heap that settles: 10 % and 2 MiB of memory, 10 % and
+    // 10 objects, and the windows exactly.
+    struct Figure {
+        const char* name;
+        double start, end, percent, absolute;
+    };
+    const Figure figures[] = {
+        {"private memory", static_cast<double>(start.privateKiB), static_cast<double>(end.privateKiB), 10, 2048},
+        {"working set", static_cast<double>(start.workingSetKiB), static_cast<double>(end.workingSetKiB), 10, 2048},
+        {"GDI objects", static_cast<double>(start.gdiObjects), static_cast<double>(end.gdiObjects), 10, 10},
+        {"USER objects", static_cast<double>(start.userObjects), static_cast<double>(end.userObjects), 10, 10},
+        {"windows", static_cast<double>(start.windows), static_cast<double>(end.windows), 0, 0},
+    };
+    bool flat = true;
+    for (const Figure& f : figures) {
+        const bool ok = Flat(f.start, f.end, f.percent, f.absolute);
+        flat = flat && ok;
+        std::printf("%-16s start %.0f, end %.0f: %s\n", f.name, f.start, f.end, ok ? "flat" : "GROWS");
+    }
+    CloseSheet();
+    return flat;
 }
 
 void Soak::ReportMiss(Fault fault) {
@@ -584,8 +668,9 @@ void Soak::Print(int cyclesAsked) const {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const int cycles = argc > 1 ? _wtoi(argv[1]) : 200;
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(_wtoi(argv[2])) : 1u;
+    const bool churn = argc > 2 && std::wstring(argv[1]) == L"--churn";
+    const int cycles = churn ? 0 : argc > 1 ? _wtoi(argv[1]) : 200;
+    const unsigned seed = !churn && argc > 2 ? static_cast<unsigned>(_wtoi(argv[2])) : 1u;
     const fs::path stage = EnvPath("ZELVIN_STAGE_DIR");
     if (!fs::exists(stage / "Zelvin.exe") || EnvPath("ZELVIN_TEST_TMP").empty()) {
         std::fprintf(stderr, "set ZELVIN_STAGE_DIR to the stage folder and ZELVIN_TEST_TMP to a work folder\n");
@@ -593,6 +678,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     Soak soak(EnvPath("ZELVIN_TEST_TMP") / ("soak_" + std::to_string(GetCurrentProcessId())), seed);
     if (!soak.Prepare(stage)) return 1;
+    if (churn) {
+        const int minutes = std::max(1, _wtoi(argv[2]));
+        std::printf("growth run: %d minutes of station churn with the sheet open on the station list\n", minutes);
+        std::fflush(stdout);
+        const bool passed = soak.Start() && soak.Churn(minutes) && soak.Stop();
+        if (passed) soak.RemoveFolder();
+        return passed ? 0 : 1;
+    }
     std::printf("soak: %d cycles, seed %u\n", cycles, seed);
     std::fflush(stdout);
     bool alive = soak.Start();

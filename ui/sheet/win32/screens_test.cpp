@@ -20,6 +20,7 @@
 #include "platform/win32/win32_text.h"
 #include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/sheet/nv_prop_sheet.h"
 #include "ui/sheet/screen_list.h"
@@ -30,6 +31,8 @@ namespace fs = std::filesystem;
 using namespace zelvin::tk;
 
 namespace {
+
+using zelvin::tk::wintest::Pump;
 
 struct Language {
     const char* suffix;  // of the picture's name
@@ -50,15 +53,6 @@ fs::path EnvPath(const char* name) {
     std::wstring full(MAX_PATH, L'\0');
     full.resize(GetFullPathNameW(relative.c_str(), MAX_PATH, full.data(), nullptr));
     return fs::path(full);
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // Lets the window come to the front and paint; the X server needs a moment,

@@ -16,6 +16,7 @@
 #include "monitor/event_log_page.h"
 #include "monitor/event_store.h"
 #include "platform/win32/win32_text.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/adapter_select_dlg.h"
 #include "ui/sheet/nv_prop_sheet.h"
@@ -25,34 +26,19 @@ using namespace zelvin::tk;
 
 namespace {
 
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpFor;
+using zelvin::tk::wintest::PumpUntil;
+using zelvin::tk::wintest::ShowAndPaint;
+
 int NVAP_CALL FakeGetWinOS() { return 10; }
 int NVAP_CALL FakeIs80211NSupport() { return 1; }
 int NVAP_CALL FakeIsFileExist(const char*) { return 1; }
 
-// Runs the message loop until `done` holds or about five seconds pass.
-template <typename Condition>
-bool PumpUntil(Condition done) {
-    for (int round = 0; round < 250 && !done(); ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!Win32Backend::PreTranslate(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-        if (!done()) Sleep(20);
-    }
-    return done();
-}
-
 // Lets the window paint, captures it and writes it into the build's
 // screenshot folder; true when the picture holds more than one flat colour.
 bool SaveScreenshot(HWND window, const char* name) {
-    SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    int rounds = 0;
-    PumpUntil([&] { return ++rounds > 15; });  // a few hundred ms for the X server
+    ShowAndPaint(window);
     Pixels pixels = CaptureWindow(window);
     if (pixels.width == 0) return false;
     auto [low, high] = std::minmax_element(pixels.rgb.begin(), pixels.rgb.end());

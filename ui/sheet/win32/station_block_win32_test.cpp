@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "core/nvap_binding.h"
+#include "core/win32/testing/staged_sim_adapter.h"
 #include "monitor/mac_table_page.h"
 #include "platform/win32/win32_text.h"
 #include "security/access_control_page.h"
 #include "toolkit/win32/screenshot.h"
+#include "toolkit/win32/testing/message_pump.h"
 #include "toolkit/win32/win32_backend.h"
 #include "ui/sheet/nv_prop_sheet.h"
 
@@ -27,33 +29,15 @@ using namespace zelvin::tk;
 
 namespace {
 
-fs::path EnvPath(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return {};
-    std::wstring full(MAX_PATH, L'\0');
-    full.resize(GetFullPathNameW(zelvin::ToWide(value).c_str(), MAX_PATH, full.data(), nullptr));
-    return fs::path(full);
-}
+using zelvin::wintest::BringUpStagedSimAdapter;
+using zelvin::wintest::EnvPath;
+using zelvin::wintest::UnloadSimAdapter;
+using zelvin::wintest::UsePrivateSimFiles;
 
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32Backend::PreTranslate(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-template <typename Condition>
-bool PumpUntil(Condition done, DWORD ms = 15000) {
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < ms) {
-        Pump();
-        Sleep(20);
-    }
-    Pump();
-    return done();
-}
+using zelvin::tk::wintest::Pump;
+using zelvin::tk::wintest::PumpFor;
+using zelvin::tk::wintest::PumpUntil;
+using zelvin::tk::wintest::ShowAndPaint;
 
 // What the screen shows over a window's rectangle (a menu over it included).
 bool SavePicture(HWND window, const std::string& name) {
@@ -62,14 +46,6 @@ bool SavePicture(HWND window, const std::string& name) {
     auto [low, high] = std::minmax_element(pixels.rgb.begin(), pixels.rgb.end());
     fs::create_directories(fs::path(ZELVIN_SCREENSHOT_DIR) / "screens");
     return *high - *low > 100 && WritePng(pixels, (fs::path(ZELVIN_SCREENSHOT_DIR) / "screens" / name).wstring());
-}
-
-void ShowAndPaint(HWND window) {
-    SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    const DWORD start = GetTickCount();
-    PumpUntil([&] { return GetTickCount() - start > 300; });
 }
 
 // Runs inside the menu's own loop: photographs the sheet with the menu open,
@@ -101,39 +77,16 @@ class StationBlockWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         SetCurrentBackend(&backend_);
-        folder_ = EnvPath("ZELVIN_TEST_TMP") / ("station_block_" + std::to_string(GetCurrentProcessId()));
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-        fs::create_directories(folder_ / "store");
-        SetEnvironmentVariableW(L"NVAPAPI_SIM_STORE_DIR", (folder_ / "store").wstring().c_str());
-        SetEnvironmentVariableW(L"NVAPAPI_SIM_SCENARIO", (folder_ / "scenario.txt").wstring().c_str());
         // Busy air: a station every tenth of a second, staying for an hour.
-        std::ofstream(folder_ / "scenario.txt")
-            << "seed = 5\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n";
-        const std::string library = zelvin::ToUtf8((EnvPath("ZELVIN_STAGE_DIR") / "NvAPAPI.dll").wstring());
-        ASSERT_TRUE(api_.LoadDll(library.c_str())) << library;
-        api_.NVAP_Initial("Zelvin block test", nullptr);
-        std::vector<std::uint32_t> storage((AvailableDevListBytes(1) + 3) / 4, 0);
-        auto* list = reinterpret_cast<AVAILABLE_DEV_LIST*>(storage.data());
-        ASSERT_GE(api_.NVAP_GetAvailableAdapters(list, 1), 1);
-        api_.m_SelectedAdapter = *AvailableDevAt(list, 0);
-        api_.NVAP_AdapterSelect(&api_.m_SelectedAdapter, 0, nullptr);
-        api_.NVAP_SetOPMode(1);
-        api_.NVAP_InitAPSettings();
-        int state = 0;
-        api_.NVAP_QueryInitialState(&state);
-        AP_CONFIG_DATA record{};
-        AP_CONFIG_EXT companion{};
-        api_.NVAP_ReadConfigData(&record);
-        ASSERT_EQ(api_.NVAP_SetConfigData(&record, &companion), 1);
+        folder_ = UsePrivateSimFiles("station_block",
+                                     "seed = 5\nstation_arrivals_per_minute = 600\nstation_stay_seconds = 3600\n");
+        const std::string failure = BringUpStagedSimAdapter(api_, "Zelvin block test");
+        ASSERT_TRUE(failure.empty()) << failure;
     }
     void TearDown() override {
         Pump();
         SetCurrentBackend(nullptr);
-        if (api_.m_hLibrary != nullptr) {
-            api_.NVAP_DeInitial();
-            FreeLibrary(static_cast<HMODULE>(api_.m_hLibrary));
-        }
+        UnloadSimAdapter(api_);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
