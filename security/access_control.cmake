@@ -42,6 +42,10 @@ if(WIN32)
     LABELS gui)
   target_compile_definitions(access_control_win32_tests PRIVATE
     ZELVIN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  # It types and clicks through the system's input queue, which goes to the
+  # window in front: never beside a test that starts the program, whose
+  # sheet would come to the front and take the keys.
+  set_tests_properties(access_control_win32_tests PROPERTIES RESOURCE_LOCK "desktop;zelvin_instance")
   # The library and the language files beside the test, as beside the program.
   add_dependencies(access_control_win32_tests NvAPAPI)
   add_custom_command(TARGET access_control_win32_tests POST_BUILD

@@ -386,7 +386,8 @@ TEST_F(AccessControlPageWin32Test, TheEditorClosesWhenCancelledAndTheOwnAddressI
     ASSERT_TRUE(PumpUntil([&] { return Item(P::kIdAddress).Text() == "020000000001"; }))
         << "typed over the refused address: " << Item(P::kIdAddress).Text();
     ClickAt(CenterOf(Item(P::kIdAdd)));
-    ASSERT_TRUE(PumpUntil([&] { return Item(P::kIdList).ItemCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return Item(P::kIdList).ItemCount() == 1; }))
+        << "messages: " << ::testing::PrintToString(messages_);
 
     DoubleClickAt(EntryPoint(Item(P::kIdList), 0));
     ASSERT_TRUE(PumpUntil([&] { return page_->IsInPlaceEditOpen(); }));

@@ -128,28 +128,36 @@ bool ListStoredEvents(zelvin::tk::PropertyPage& page, const PageContext&) {
     return true;
 }
 
-// Several stations associated: the simulated adapter lets them arrive over a
-// few seconds, and the list is refreshed as its timer would.
-bool ListArrivedStations(zelvin::tk::PropertyPage& page, const PageContext&) {
-    auto* stations = dynamic_cast<CMacTablePage*>(&page);
-    if (stations == nullptr) return false;
+// Refreshes the station list as its timer would until several stations have
+// arrived from the simulated adapter; false when they did not within 30 s.
+bool WaitForStations(CMacTablePage& stations) {
     constexpr int kWanted = 3;
     for (int attempt = 0; attempt < 300; ++attempt) {
-        stations->RefreshList();
-        if (stations->Item(CMacTablePage::kIdMacList).ItemCount() >= kWanted) return true;
+        stations.RefreshList();
+        if (stations.Item(CMacTablePage::kIdMacList).ItemCount() >= kWanted) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }
 
+// Several stations associated. The picture is taken with whatever has
+// arrived by then: the list's layout does not depend on how many rows it
+// holds, and a loaded machine can keep the simulated air quiet for a while.
+bool ListArrivedStations(zelvin::tk::PropertyPage& page, const PageContext&) {
+    auto* stations = dynamic_cast<CMacTablePage*>(&page);
+    if (stations == nullptr) return false;
+    WaitForStations(*stations);
+    return true;
+}
+
 // A station selected, so "Block This Device" can be used.
-bool SelectAStation(zelvin::tk::PropertyPage& page, const PageContext& context) {
-    if (!ListArrivedStations(page, context)) return false;
-    auto& stations = dynamic_cast<CMacTablePage&>(page);
-    stations.Item(CMacTablePage::kIdMacList).SetFocus();
-    stations.Item(CMacTablePage::kIdMacList).Select(1);
-    stations.SendCommand(CMacTablePage::kIdMacList, zelvin::tk::Notification::ItemChanged);
-    return stations.Item(CMacTablePage::kIdBlock).IsEnabled();
+bool SelectAStation(zelvin::tk::PropertyPage& page, const PageContext&) {
+    auto* stations = dynamic_cast<CMacTablePage*>(&page);
+    if (stations == nullptr || !WaitForStations(*stations)) return false;
+    stations->Item(CMacTablePage::kIdMacList).SetFocus();
+    stations->Item(CMacTablePage::kIdMacList).Select(1);
+    stations->SendCommand(CMacTablePage::kIdMacList, zelvin::tk::Notification::ItemChanged);
+    return stations->Item(CMacTablePage::kIdBlock).IsEnabled();
 }
 
 // Counters that have counted for a while.
