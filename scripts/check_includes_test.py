@@ -10,9 +10,9 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOC = os.path.join(os.path.dirname(HERE), "docs", "ARCHITECTURE.md")
 
-_spec = importlib.util.spec_from_file_location("check_includes", os.path.join(HERE, "check-includes.py"))
-check_includes = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(check_includes)
+_found = importlib.util.spec_from_file_location("check_includes", os.path.join(HERE, "check-includes.py"))
+check_includes = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(check_includes)
 
 
 def write_tree(root, files):

@@ -31,7 +31,7 @@ if(WIN32)
       ${CMAKE_CURRENT_LIST_DIR}/auth_secu_dlg_win32_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../toolkit/win32/screenshot.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../resources/zelvin_manifest.rc
-    LIBS zelvin_auth_secu_dlg zelvin_toolkit_win32
+    LIBS zelvin_auth_secu_dlg zelvin_toolkit_win32 zelvin_layout_check
     LABELS gui)
   target_compile_definitions(auth_secu_win32_tests PRIVATE ZELVIN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 endif()

@@ -15,6 +15,7 @@
 #include "platform/win32/win32_text.h"
 #include "security/auth_secu_dlg.h"
 #include "toolkit/combo_items.h"
+#include "toolkit/win32/layout_check.h"
 #include "toolkit/win32/screenshot.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -62,17 +63,6 @@ bool SaveScreenshot(HWND window, const std::string& name) {
     return *high - *low > 100 && WritePng(pixels, zelvin::ToWide(std::string(ZELVIN_SCREENSHOT_DIR) + "/" + name));
 }
 
-// Height of a line of text in the control's font.
-int LineHeight(HWND control) {
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
-    return metrics.tmHeight;
-}
-
 RECT ClientRectOf(HWND dialog, HWND control) {
     RECT rect;
     GetWindowRect(control, &rect);
@@ -107,66 +97,10 @@ void ExpectTabOrderTopToBottom(HWND dialog) {
 }
 
 // Every visible control lies inside the dialog, no two visible controls
-// overlap (a group box only holds its own), and every caption fits.
+// overlap, and every caption fits: the toolkit's layout check.
 void ExpectLayoutFits(Dlg& dialog) {
-    HWND window = ToHwnd(dialog.Handle());
-    RECT client;
-    GetClientRect(window, &client);
-    struct Placed {
-        int id;
-        RECT rect;
-        ControlKind kind;
-    };
-    std::vector<Placed> shown;
-    for (const ControlSpec& spec : dialog.Layout().controls) {
-        if (spec.id < 0 || !dialog.Item(spec.id).IsVisible()) continue;
-        const RECT rect = ClientRectOf(window, ToHwnd(dialog.Item(spec.id).Handle()));
-        EXPECT_TRUE(rect.left >= 0 && rect.top >= 0 && rect.right <= client.right && rect.bottom <= client.bottom)
-            << "control " << spec.id << " leaves the dialog";
-        shown.push_back({spec.id, rect, spec.kind});
-    }
-    for (std::size_t a = 0; a < shown.size(); ++a) {
-        for (std::size_t b = a + 1; b < shown.size(); ++b) {
-            if (shown[a].kind == ControlKind::GroupBox || shown[b].kind == ControlKind::GroupBox) continue;
-            RECT both;
-            // A drop-down list's window includes its list; only its closed box counts.
-            RECT ra = shown[a].rect, rb = shown[b].rect;
-            if (shown[a].kind == ControlKind::DropDownList) {
-                ra.bottom = ra.top + static_cast<LONG>(SendMessageW(ToHwnd(dialog.Item(shown[a].id).Handle()),
-                                                                    CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
-            }
-            if (shown[b].kind == ControlKind::DropDownList) {
-                rb.bottom = rb.top + static_cast<LONG>(SendMessageW(ToHwnd(dialog.Item(shown[b].id).Handle()),
-                                                                    CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
-            }
-            EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << "controls " << shown[a].id << " and " << shown[b].id
-                                                         << " overlap";
-        }
-    }
-    for (const Placed& placed : shown) {
-        Control& control = dialog.Item(placed.id);
-        const int width = placed.rect.right - placed.rect.left;
-        int room = width;
-        if (placed.kind == ControlKind::CheckBox || placed.kind == ControlKind::RadioButton) room -= 18;
-        if (placed.kind == ControlKind::Button) room -= 8;
-        if (placed.kind == ControlKind::GroupBox) room -= 16;
-        if (placed.kind == ControlKind::Edit || placed.kind == ControlKind::DropDownList) continue;
-        std::string text = control.Text();
-        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-        std::size_t start = 0;
-        int lines = 0;
-        while (start <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            EXPECT_LE(control.MeasureTextWidth(text.substr(start, end - start)), room)
-                << "the caption of control " << placed.id << " does not fit: " << text;
-            ++lines;
-            start = end + 1;
-        }
-        if (placed.kind == ControlKind::Static) {
-            EXPECT_GE(placed.rect.bottom - placed.rect.top, lines * LineHeight(ToHwnd(control.Handle())))
-                << "the lines of control " << placed.id << " do not fit: " << text;
-        }
-    }
+    const std::vector<std::string> problems = CheckLayout(dialog.Handle());
+    EXPECT_TRUE(problems.empty()) << JoinProblems(problems);
 }
 
 class AuthSecuDlgWin32Test : public ::testing::TestWithParam<const char*> {
